@@ -1,0 +1,71 @@
+#include "history/InfoPage.h"
+
+#include <vector>
+
+#include "shell/Shell.h"
+
+namespace vq {
+
+namespace {
+
+constexpr FontSpec kTextFont{"MS Sans Serif", 9.75};
+
+struct PageText {
+    const char* name;
+    TwipRect rect;
+};
+
+struct PagePicture {
+    BuiltInPicture picture;
+    TwipPoint topLeft;
+};
+
+struct PageLayout {
+    std::vector<PagePicture> pictures;
+    std::vector<PageText> texts;
+};
+
+const PageLayout& layoutOf(ScreenId id) {
+    static const PageLayout page1{{{{":/pictures/mugshots.jpg", 272, 178}, {0, 240}}},
+                                  {{"Label1", {4200, 480, 5535, 3495}}}};
+    static const PageLayout page2{{{{":/pictures/portrait.jpg", 190, 240}, {240, 120}}},
+                                  {{"Label1", {3480, 120, 5895, 3015}}}};
+    static const PageLayout page3{
+        {}, {{"Label1", {120, 360, 4935, 2535}}, {"Label3", {5280, 360, 5295, 3735}}}};
+    static const PageLayout page4{{{{":/pictures/later_life.jpg", 160, 210}, {240, 2160}}},
+                                  {{"Label3", {120, 240, 5295, 1815}},
+                                   {"Label1", {3120, 2040, 5295, 2535}}}};
+    switch (id) {
+        case ScreenId::Info:
+            return page1;
+        case ScreenId::Info2:
+            return page2;
+        case ScreenId::Info3:
+            return page3;
+        default:
+            return page4;
+    }
+}
+
+}  // namespace
+
+InfoPage::InfoPage(Shell& shell, ScreenId id) : Screen(shell, id) {}
+
+void InfoPage::build(Form& form) {
+    const PageLayout& layout = layoutOf(id());
+    for (const PagePicture& p : layout.pictures) {
+        form.add<ImageBox>("Image1", p.topLeft, shell().platform().pictures.builtIn(p.picture),
+                           true);
+    }
+    if (id() == ScreenId::Info) {
+        form.add<Label>("lblName", TwipRect{4200, 120, 2415, 255}, "Orvando Vescarro",
+                        FontSpec{"MS Sans Serif", 12, true});
+    }
+    for (const PageText& t : layout.texts) {
+        form.add<Label>(t.name, t.rect, "", kTextFont);
+    }
+}
+
+void InfoPage::onLoad() {}
+
+}  // namespace vq

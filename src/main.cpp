@@ -1,0 +1,29 @@
+#include <QApplication>
+
+#include "Game.h"
+#include "shell/ClockRandom.h"
+#include "shell/view/GameHost.h"
+#include "shell/view/QtPlatform.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vescarro's Quorvane"));
+    QApplication::setDesktopFileName(QStringLiteral("vescarros-quorvane"));
+    // The game ends when its last screen goes, which the game itself decides.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    vq::view::QtBoxes boxes;
+    vq::view::QtExit exit;
+    vq::ClockRandom random;
+    vq::view::QtPictures pictures;
+    vq::view::SilentSound sound;
+    vq::Platform platform{boxes, exit, random, pictures, sound, vq::view::applicationFolder()};
+
+    vq::Game game(platform);
+    vq::view::GameHost host(game);
+    game.shell().start();
+    if (game.shell().ended()) {
+        return 0;
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+
+#include "shell/Controls.h"
+#include "shell/Geometry.h"
+#include "shell/Platform.h"
+
+namespace vq {
+
+// The game screen's design: where everything stands and how it starts at every load.
+
+inline constexpr BuiltInPicture kStreetPicture{":/pictures/street.bmp", 892, 530};
+inline constexpr BuiltInPicture kFrontGangster{":/pictures/front_gangster.bmp", 57, 132};
+inline constexpr BuiltInPicture kTopLeftGangster{":/pictures/top_left_gangster.bmp", 59, 131};
+inline constexpr BuiltInPicture kTopRightGangster{":/pictures/top_right_gangster.bmp", 46, 88};
+inline constexpr BuiltInPicture kBottomLeftGangster{":/pictures/bottom_left_gangster.bmp", 46,
+                                                     88};
+
+struct StatusLabelSpec {
+    const char* name;
+    const char* caption;
+    TwipRect rect;
+    FontSpec font;
+    bool visible;
+};
+
+inline constexpr std::array<StatusLabelSpec, 4> kStatusLabels = {{
+    {"Label1", "Health:", {5280, 0, 1575, 735}, {"Rockwell", 9.75}, true},
+    {"lblTime", "Time: 90", {12000, 0, 1455, 375}, {"Modern No. 20", 15.75}, true},
+    {"lblScore", "Score: 0", {120, 0, 1455, 375}, {"Modern No. 20", 14.25}, true},
+    {"lblBullets", "Bullet: 0", {120, 360, 1455, 375}, {"Modern No. 20", 14.25}, false},
+}};
+
+// The ten health pips, shpHealth(0) to shpHealth(9), left to right.
+inline constexpr int kPipCount = 10;
+constexpr TwipRect pipRect(int index) { return TwipRect{5280 + 360 * index, 240, 255, 255}; }
+inline constexpr Color kPipRed = Color::rgb(255, 0, 0);
+
+// One enemy position: its box, its timers, and the constants of its appearance and fire.
+struct EnemyPosition {
+    const char* code;
+    const char* box;
+    TwipPoint boxTopLeft;
+    BuiltInPicture builtInIdle;
+    const char* showTimer;
+    int showInterval;
+    int k;      // appearance constant
+    int r;      // spread of the shoot delay
+    const char* shootTimer;
+    const char* shoot2Timer;
+    const char* idleFile;
+    const char* shootingFile;
+};
+
+inline constexpr std::array<EnemyPosition, 5> kPositions = {{
+    {"F", "imgFEnemy", {2640, 4875}, kFrontGangster, "tmrFEnemyShow", 1263, 4, 1550,
+     "tmrFEnemyShoot", "tmrFEnemyShoot2", "\\Pictures\\Front_Gangster.bmp",
+     "\\Pictures\\Front_Gangster_Shooting.bmp"},
+    {"TL", "imgTLEnemy", {7000, 4890}, kTopLeftGangster, "tmrTLEnemyShow", 1038, 6, 1250,
+     "tmrTLEnemyShoot", "tmrTLEnemyShoot2", "\\Pictures\\Top_Left_Gangster.bmp",
+     "\\Pictures\\Top_Left_Gangster_Shooting.bmp"},
+    {"TR", "imgTREnemy", {8640, 1650}, kTopRightGangster, "tmrTREnemyShow", 266, 13, 1850,
+     "tmrTREnemyShoot", "tmrTREnemyShoot2", "\\Pictures\\Top_Right_Gangster.bmp",
+     "\\Pictures\\Top_Right_Gangster_Shooting.bmp"},
+    {"BL", "imgBLEnemy", {5040, 4305}, kBottomLeftGangster, "tmrBLEnemyShow", 1023, 5, 1250,
+     "tmrBLEnemyShoot", "tmrBLEnemyShoot2", "\\Pictures\\Bottom_Left_Gangster.bmp",
+     "\\Pictures\\Bottom_Left_Gangster_Shooting.bmp"},
+    {"BR", "imgBREnemy", {11040, 4845}, kFrontGangster, "tmrBREnemyShow", 2032, 7, 1250,
+     "tmrBREnemyShoot", "tmrBREnemyShoot2", "\\Pictures\\Front_Gangster.bmp",
+     "\\Pictures\\Front_Gangster_Shooting.bmp"},
+}};
+
+// The order in which Load enables and Unload disables the Show timers.
+inline constexpr std::array<int, 5> kShowTimerSwitchOrder = {0, 4, 3, 2, 1};  // F, BR, BL, TR, TL
+
+inline constexpr int kShootDesignInterval = 1000;
+inline constexpr int kFlashInterval = 100;
+inline constexpr int kRoundClockInterval = 1000;
+
+inline constexpr const char* kGunshotSound = "\\sounds\\gunshot2.wav";
+
+}  // namespace vq

@@ -1,0 +1,46 @@
+#include "shell/Form.h"
+
+namespace vq {
+
+Form::~Form() {
+    // Timers go first, so that nothing can tick into half-destroyed controls.
+    timers_.clear();
+    players_.clear();
+}
+
+Timer& Form::addTimer(std::string name, int interval, bool enabled, std::function<void()> onTick,
+                      Timer::Kind kind) {
+    timers_.push_back(std::make_unique<Timer>(scheduler_, std::move(name), interval, enabled,
+                                              std::move(onTick), kind));
+    return *timers_.back();
+}
+
+SoundPlayer& Form::addPlayer(std::unique_ptr<SoundPlayer> player) {
+    players_.push_back(std::move(player));
+    return *players_.back();
+}
+
+const Control* Form::find(const std::string& name) const {
+    for (const auto& c : controls_) {
+        if (c->name() == name) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+const Timer* Form::findTimer(const std::string& name) const {
+    for (const auto& t : timers_) {
+        if (t->name() == name) {
+            return t.get();
+        }
+    }
+    return nullptr;
+}
+
+void Form::setBackground(Picture picture) {
+    background_ = std::move(picture);
+    touch();
+}
+
+}  // namespace vq

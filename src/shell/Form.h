@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/Controls.h"
+#include "shell/Platform.h"
+#include "shell/Timer.h"
+
+namespace vq {
+
+// The controls, timers and players of one loaded screen. A screen builds a new Form from its
+// layout at every load and destroys it at unload, so nothing a handler changed on a control
+// survives an unload and no timer of an unloaded screen ticks again.
+class Form {
+public:
+    explicit Form(Scheduler& scheduler) : scheduler_(scheduler) {}
+    ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // Controls are painted in the order they are added.
+    template <typename T, typename... Args>
+    T& add(Args&&... args) {
+        auto control = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T& ref = *control;
+        controls_.push_back(std::move(control));
+        return ref;
+    }
+
+    Timer& addTimer(std::string name, int interval, bool enabled, std::function<void()> onTick,
+                    Timer::Kind kind = Timer::Kind::Periodic);
+    SoundPlayer& addPlayer(std::unique_ptr<SoundPlayer> player);
+
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    const Control* find(const std::string& name) const;
+    const Timer* findTimer(const std::string& name) const;
+    const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
+
+    // The window's built-in background picture, drawn unscaled from the top-left corner.
+    const Picture& background() const { return background_; }
+    void setBackground(Picture picture);
+    // The colour behind everything, where no picture covers it.
+    Color backColor() const { return backColor_; }
+    void setBackColor(Color color) { backColor_ = color; }
+
+    // Goes up with every change a view must show.
+    std::uint64_t revision() const { return revision_; }
+    void touch() { ++revision_; }
+
+private:
+    Scheduler& scheduler_;
+    Picture background_;
+    Color backColor_ = Color::of(SystemColor::ButtonFace);
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<std::unique_ptr<SoundPlayer>> players_;
+    std::uint64_t revision_ = 0;
+};
+
+}  // namespace vq

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "shell/Form.h"
+#include "shell/ScreenTable.h"
+
+namespace vq {
+
+class Shell;
+struct Module1;
+
+// One of the six screens: its layout, its handlers and its screen-level variables. The
+// object lives for the whole run; its controls (the Form) exist only while it is loaded.
+class Screen {
+public:
+    Screen(Shell& shell, ScreenId id);
+    virtual ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    ScreenId id() const { return id_; }
+    const ScreenSpec& spec() const { return screenSpec(id_); }
+    bool loaded() const { return form_ != nullptr; }
+    bool visible() const { return visible_; }
+    // The controls, while loaded.
+    const Form* form() const { return form_.get(); }
+
+    // Input forwarded by the view. Disabled buttons and items do nothing.
+    void clickButton(std::string_view name);
+    void chooseMenuItem(std::string_view name);
+    // The Ctrl+X key: chooses the menu item that carries the shortcut, if any.
+    void pressCtrlX();
+    // A click on the client area, at a place in twips, that no button took.
+    virtual void clickClient(TwipPoint /*where*/) {}
+
+protected:
+    Shell& shell() { return shell_; }
+    Module1& state();
+
+    // Builds the controls of a fresh load from the screen's layout.
+    virtual void build(Form& form) = 0;
+    virtual void onLoad() {}
+    virtual void onUnload() {}
+    virtual void onPassword() {}
+
+private:
+    friend class Shell;
+    void perform(const Action& action);
+
+    Shell& shell_;
+    ScreenId id_;
+    std::unique_ptr<Form> form_;
+    bool visible_ = false;
+    bool loading_ = false;
+    bool unloading_ = false;
+    bool unloadedWhileLoading_ = false;
+};
+
+}  // namespace vq

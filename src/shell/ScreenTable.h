@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "shell/Geometry.h"
+
+namespace vq {
+
+enum class ScreenId { GameMain, Title, Info, Info2, Info3, Info4 };
+
+constexpr std::array<ScreenId, 6> kAllScreens = {ScreenId::GameMain, ScreenId::Title,
+                                                 ScreenId::Info,     ScreenId::Info2,
+                                                 ScreenId::Info3,    ScreenId::Info4};
+
+enum class Placement { Centred, PlatformDefault };
+
+// What a button or a menu item does when chosen.
+enum class Command { None, GoTo, Exit, Password, HowToPlay, About };
+
+struct Action {
+    Command command = Command::None;
+    ScreenId target = ScreenId::Title;  // for GoTo
+};
+
+struct ButtonSpec {
+    const char* name;
+    const char* caption;
+    TwipRect rect;
+    bool enabled;
+    int tabIndex;  // focus order among the screen's enabled buttons
+    Action click;
+};
+
+struct MenuItemSpec {
+    const char* name;
+    const char* caption;
+    bool enabled;
+    bool ctrlX;  // has the Ctrl+X shortcut
+    Action choose;
+};
+
+struct MenuSpec {
+    const char* name;
+    const char* caption;
+    std::vector<MenuItemSpec> items;
+};
+
+struct ScreenSpec {
+    ScreenId id;
+    const char* name;
+    TwipSize client;
+    Placement placement;
+    std::vector<MenuSpec> menus;
+    std::vector<ButtonSpec> buttons;
+};
+
+inline constexpr const char* kCaption = "Vescarro's Quorvane";
+
+const ScreenSpec& screenSpec(ScreenId id);
+std::string_view screenName(ScreenId id);
+
+}  // namespace vq

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "shell/Platform.h"
+#include "shell/Scheduler.h"
+#include "shell/Screen.h"
+
+namespace vq {
+
+struct Module1;
+
+// What a view follows: screens coming and going, and the end of the program.
+class ShellObserver {
+public:
+    virtual ~ShellObserver() = default;
+    // The screen's controls exist and its Load handler is about to run.
+    virtual void screenLoaded(Screen& /*screen*/) {}
+    // The screen is visible and should come to the front as the active window.
+    virtual void screenShown(Screen& /*screen*/) {}
+    // The screen's Unload handler has run; its controls are about to be destroyed.
+    virtual void screenUnloaded(Screen& /*screen*/) {}
+    virtual void programEnded() {}
+};
+
+// The screen set and the steps by which screens change hands: show, unload, go to, exit, and
+// the modal boxes, which stop game time while they are open.
+class Shell {
+public:
+    Shell(Platform& platform, Scheduler& scheduler, Module1& state);
+    ~Shell();
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    template <typename T, typename... Args>
+    T& install(Args&&... args) {
+        auto screen = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T& ref = *screen;
+        screens_[static_cast<std::size_t>(ref.id())] = std::move(screen);
+        return ref;
+    }
+
+    Screen& screen(ScreenId id) { return *screens_[static_cast<std::size_t>(id)]; }
+    void setObserver(ShellObserver* observer) { observer_ = observer; }
+
+    // The program's start: show the start-up screen.
+    void start();
+
+    void show(ScreenId id);
+    void unload(ScreenId id);
+    // Shows `to`, then unloads `from`.
+    void goTo(ScreenId from, ScreenId to);
+    void exit();
+    bool ended() const { return ended_; }
+
+    void information(const std::string& text, const std::string& title);
+    void message(const std::string& text, const std::string& title);
+    std::string input(const std::string& prompt, const std::string& title);
+    void beep();
+
+    Platform& platform() { return platform_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Module1& state() { return state_; }
+
+private:
+    bool anyLoaded() const;
+    void end();
+
+    Platform& platform_;
+    Scheduler& scheduler_;
+    Module1& state_;
+    std::array<std::unique_ptr<Screen>, kAllScreens.size()> screens_;
+    ShellObserver* observer_ = nullptr;
+    ShellObserver nobody_;
+    bool ended_ = false;
+};
+
+}  // namespace vq

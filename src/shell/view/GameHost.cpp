@@ -1,0 +1,111 @@
+#include "shell/view/GameHost.h"
+
+#include <algorithm>
+
+#include "shell/view/ScreenWindow.h"
+
+namespace vq::view {
+
+GameHost::GameHost(Game& game) : game_(game) {
+    clock_.start();
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &GameHost::wake);
+    game_.scheduler().setListener([this] { arm(); });
+    game_.shell().setObserver(this);
+}
+
+GameHost::~GameHost() {
+    game_.scheduler().setListener(nullptr);
+    game_.shell().setObserver(nullptr);
+    for (auto& w : windows_) {
+        delete w.data();
+    }
+}
+
+Millis GameHost::gameNow() const {
+    return static_cast<Millis>(clock_.nsecsElapsed() / 1'000'000) - offset_;
+}
+
+void GameHost::dispatch(const std::function<void()>& handler) {
+    handler();
+    syncWindows();
+    arm();
+}
+
+void GameHost::unloadFromWindow(ScreenId id) { game_.shell().unload(id); }
+
+void GameHost::wake() {
+    Scheduler& s = game_.scheduler();
+    if (s.paused() || s.halted()) {
+        return;  // a modal box is open; its end re-arms us
+    }
+    s.advanceTo(gameNow());
+    syncWindows();
+    arm();
+}
+
+void GameHost::arm() {
+    Scheduler& s = game_.scheduler();
+    if (s.resumeCount() != seenResumes_) {
+        // A modal box was open: game time stood still, so the wall time it took is not
+        // game time.
+        seenResumes_ = s.resumeCount();
+        offset_ = static_cast<Millis>(clock_.nsecsElapsed() / 1'000'000) - s.now();
+    }
+    const std::optional<Millis> due = s.nextDue();
+    if (!due) {
+        timer_.stop();
+        return;
+    }
+    const Millis delay = std::max<Millis>(0, *due - gameNow());
+    timer_.start(static_cast<int>(std::min<Millis>(delay, 24L * 3600 * 1000)));
+}
+
+void GameHost::syncWindows() {
+    for (auto& w : windows_) {
+        if (w) {
+            w->sync();
+        }
+    }
+}
+
+ScreenWindow* GameHost::window(ScreenId id) const {
+    return windows_[static_cast<std::size_t>(id)].data();
+}
+
+void GameHost::screenLoaded(Screen& screen) {
+    auto& slot = windows_[static_cast<std::size_t>(screen.id())];
+    if (slot) {
+        slot->hide();
+        slot->deleteLater();
+    }
+    slot = new ScreenWindow(screen, *this);
+}
+
+void GameHost::screenShown(Screen& screen) {
+    if (ScreenWindow* w = window(screen.id())) {
+        w->present();
+    }
+}
+
+void GameHost::screenUnloaded(Screen& screen) {
+    auto& slot = windows_[static_cast<std::size_t>(screen.id())];
+    if (slot) {
+        // The window may be inside one of its own handlers: let it go once they return.
+        slot->hide();
+        slot->deleteLater();
+        slot = nullptr;
+    }
+}
+
+void GameHost::programEnded() {
+    timer_.stop();
+    for (auto& w : windows_) {
+        if (w) {
+            w->hide();
+        }
+    }
+}
+
+}  // namespace vq::view

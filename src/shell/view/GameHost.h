@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "Game.h"
+#include "shell/Shell.h"
+
+namespace vq::view {
+
+class ScreenWindow;
+
+// Runs the game on Qt's event loop: a window for every loaded screen, game time from a
+// monotonic clock, and one precise timer armed for the next due tick. Nothing polls.
+class GameHost : public QObject, public ShellObserver {
+    Q_OBJECT
+public:
+    explicit GameHost(Game& game);
+    ~GameHost() override;
+
+    // Runs an input handler, then brings the windows and the wake-up up to date.
+    void dispatch(const std::function<void()>& handler);
+    void unloadFromWindow(ScreenId id);
+
+    ScreenWindow* window(ScreenId id) const;
+    Game& game() { return game_; }
+
+    // ShellObserver
+    void screenLoaded(Screen& screen) override;
+    void screenShown(Screen& screen) override;
+    void screenUnloaded(Screen& screen) override;
+    void programEnded() override;
+
+private:
+    void wake();
+    void arm();
+    void syncWindows();
+    Millis gameNow() const;
+
+    Game& game_;
+    QElapsedTimer clock_;
+    QTimer timer_;
+    Millis offset_ = 0;  // wall time that is not game time: the pauses
+    std::uint64_t seenResumes_ = 0;
+    std::array<QPointer<ScreenWindow>, kAllScreens.size()> windows_{};
+};
+
+}  // namespace vq::view

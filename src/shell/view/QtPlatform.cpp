@@ -1,0 +1,101 @@
+#include "shell/view/QtPlatform.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPainter>
+
+#include "shell/view/ViewStyle.h"
+
+namespace vq::view {
+
+namespace {
+
+void showBox(QMessageBox::Icon icon, const std::string& text, const std::string& title) {
+    QMessageBox box(icon, QString::fromStdString(title), displayText(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+// Until a picture is drawn for a role, the screen shows a quiet panel of its size.
+QPixmap placeholder(int width, int height) {
+    QPixmap pixmap(width, height);
+    pixmap.fill(QColor(96, 88, 80));
+    QPainter p(&pixmap);
+    p.setPen(QColor(128, 118, 108));
+    p.drawRect(0, 0, width - 1, height - 1);
+    return pixmap;
+}
+
+Picture picture(QPixmap pixmap, std::string source) {
+    const int w = pixmap.width();
+    const int h = pixmap.height();
+    return Picture{w, h, std::make_shared<QtPicture>(std::move(pixmap)), std::move(source)};
+}
+
+}  // namespace
+
+void QtBoxes::information(const std::string& text, const std::string& title) {
+    showBox(QMessageBox::Information, text, title);
+}
+
+void QtBoxes::message(const std::string& text, const std::string& title) {
+    showBox(QMessageBox::NoIcon, text, title);
+}
+
+std::string QtBoxes::input(const std::string& prompt, const std::string& title) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(title),
+                              QString::fromStdString(prompt), QLineEdit::Normal, QString(), &ok);
+    return ok ? answer.toStdString() : std::string();
+}
+
+void QtBoxes::beep() { QApplication::beep(); }
+
+void QtExit::exitProgram() { QCoreApplication::exit(0); }
+
+Picture QtPictures::builtIn(const BuiltInPicture& p) {
+    QPixmap pixmap(QString::fromUtf8(p.key));
+    if (pixmap.isNull()) {
+        pixmap = placeholder(p.width, p.height);
+    }
+    return picture(std::move(pixmap), p.key);
+}
+
+Picture QtPictures::file(const std::string& path, const BuiltInPicture& fallback) {
+    QString local = QString::fromStdString(path);
+    local.replace('\\', '/');
+    QImage image(local);
+    if (image.isNull()) {
+        return builtIn(fallback);
+    }
+    return picture(QPixmap::fromImage(image), path);
+}
+
+namespace {
+class SilentPlayer : public SoundPlayer {
+public:
+    void setFileName(const std::string& /*path*/) override {}
+    void setCommand(const std::string& /*command*/) override {}
+    void setNotify(std::function<void(std::int16_t)> /*handler*/) override {}
+};
+}  // namespace
+
+std::unique_ptr<SoundPlayer> SilentSound::createPlayer(const std::string& /*name*/) {
+    return std::make_unique<SilentPlayer>();
+}
+
+std::string applicationFolder() {
+    QString dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    while (dir.size() > 1 && dir.endsWith(QDir::separator())) {
+        dir.chop(1);
+    }
+    return dir.toStdString();
+}
+
+}  // namespace vq::view

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPixmap>
+#include <functional>
+#include <string>
+
+#include "shell/Platform.h"
+
+namespace vq::view {
+
+// The modal boxes as Qt dialogs over the active screen.
+class QtBoxes : public Boxes {
+public:
+    void information(const std::string& text, const std::string& title) override;
+    void message(const std::string& text, const std::string& title) override;
+    std::string input(const std::string& prompt, const std::string& title) override;
+    void beep() override;
+};
+
+// Ends the event loop; the windows are already gone.
+class QtExit : public ProgramExit {
+public:
+    void exitProgram() override;
+};
+
+class QtPicture : public PictureData {
+public:
+    explicit QtPicture(QPixmap p) : pixmap(std::move(p)) {}
+    QPixmap pixmap;
+};
+
+class QtPictures : public PictureLoader {
+public:
+    Picture builtIn(const BuiltInPicture& picture) override;
+    Picture file(const std::string& path, const BuiltInPicture& fallback) override;
+};
+
+// Plays nothing. Stands in where no sound can be made.
+class SilentSound : public SoundSystem {
+public:
+    std::unique_ptr<SoundPlayer> createPlayer(const std::string& name) override;
+};
+
+// The application folder as the game writes it: no trailing separator, but a root keeps
+// its own.
+std::string applicationFolder();
+
+}  // namespace vq::view

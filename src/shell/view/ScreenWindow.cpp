@@ -1,0 +1,208 @@
+#include "shell/view/ScreenWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
+
+#include "shell/view/GameHost.h"
+#include "shell/view/QtPlatform.h"
+#include "shell/view/ViewStyle.h"
+
+namespace vq::view {
+
+namespace {
+
+const QPixmap* pixmapOf(const Picture& picture) {
+    const auto* data = dynamic_cast<const QtPicture*>(picture.data.get());
+    return data != nullptr ? &data->pixmap : nullptr;
+}
+
+void paintLabel(QPainter& p, const Label& label) {
+    const QRect r = pixelRect(label.rect());
+    p.save();
+    p.setClipRect(r);  // text below the label's bottom is cut off
+    p.setFont(qtFont(label.font()));
+    p.setPen(qtColor(label.color()));
+    const Qt::Alignment align =
+        (label.align() == TextAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
+    p.drawText(r, static_cast<int>(align.toInt()) | Qt::TextWordWrap,
+               displayText(label.caption()));
+    p.restore();
+}
+
+}  // namespace
+
+ClientArea::ClientArea(Screen& screen, GameHost& host, QWidget* parent)
+    : QWidget(parent), screen_(screen), host_(host) {
+    setFixedSize(pixelSize(screen.spec().client));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    if (screen.id() == ScreenId::GameMain) {
+        setCursor(Qt::CrossCursor);
+    }
+}
+
+void ClientArea::paintEvent(QPaintEvent* /*event*/) {
+    QPainter p(this);
+    const Form* form = screen_.form();
+    if (form == nullptr) {
+        p.fillRect(rect(), qtColor(Color::of(SystemColor::ButtonFace)));
+        return;
+    }
+    p.fillRect(rect(), qtColor(form->backColor()));
+    if (const QPixmap* bg = pixmapOf(form->background())) {
+        p.drawPixmap(0, 0, *bg);  // unscaled, from the top-left corner
+    }
+    for (const auto& control : form->controls()) {
+        if (!control->visible()) {
+            continue;
+        }
+        switch (control->kind()) {
+            case ControlKind::Label:
+                paintLabel(p, static_cast<const Label&>(*control));
+                break;
+            case ControlKind::Shape:
+                p.fillRect(pixelRect(control->rect()),
+                           qtColor(static_cast<const Shape&>(*control).fill()));
+                break;
+            case ControlKind::Image: {
+                const auto& box = static_cast<const ImageBox&>(*control);
+                if (const QPixmap* pm = pixmapOf(box.picture())) {
+                    p.drawPixmap(pixelRect(box.rect()).topLeft(), *pm);
+                }
+                break;
+            }
+        }
+    }
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const TwipPoint at = twipsAt(event->position());
+    host_.dispatch([this, at] { screen_.clickClient(at); });
+}
+
+// A quick second click is a click of its own: players fire fast.
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+ScreenWindow::ScreenWindow(Screen& screen, GameHost& host)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      screen_(screen),
+      host_(host) {
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setObjectName(QString::fromUtf8(screen.spec().name));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // no resizing
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);
+    client_ = new ClientArea(screen, host, this);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(client_);
+    buildMenus();
+    buildButtons();
+}
+
+void ScreenWindow::buildMenus() {
+    for (const MenuSpec& m : screen_.spec().menus) {
+        QMenu* menu = menuBar_->addMenu(QString::fromUtf8(m.caption));
+        menu->setObjectName(QString::fromUtf8(m.name));
+        for (const MenuItemSpec& item : m.items) {
+            QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+            action->setObjectName(QString::fromUtf8(item.name));
+            action->setEnabled(item.enabled);
+            if (item.ctrlX) {
+                action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+                action->setShortcutContext(Qt::WindowShortcut);
+            }
+            const std::string name = item.name;
+            connect(action, &QAction::triggered, this,
+                    [this, name] { host_.dispatch([this, name] { screen_.chooseMenuItem(name); }); });
+            menuItems_[item.name] = action;
+        }
+    }
+}
+
+void ScreenWindow::buildButtons() {
+    std::vector<const ButtonSpec*> order;
+    for (const ButtonSpec& b : screen_.spec().buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.caption), client_);
+        button->setObjectName(QString::fromUtf8(b.name));
+        button->setGeometry(pixelRect(b.rect));
+        button->setEnabled(b.enabled);
+        button->setAutoDefault(true);  // Enter presses the button that has the focus
+        const std::string name = b.name;
+        connect(button, &QPushButton::clicked, this,
+                [this, name] { host_.dispatch([this, name] { screen_.clickButton(name); }); });
+        buttons_[b.name] = button;
+        if (b.enabled) {
+            order.push_back(&b);
+        }
+    }
+    std::sort(order.begin(), order.end(),
+              [](const ButtonSpec* a, const ButtonSpec* b) { return a->tabIndex < b->tabIndex; });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(buttons_[order[i - 1]->name], buttons_[order[i]->name]);
+    }
+    if (!order.empty()) {
+        firstFocus_ = buttons_[order.front()->name];
+    }
+}
+
+QPushButton* ScreenWindow::button(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+QAction* ScreenWindow::menuItem(const std::string& name) const {
+    auto it = menuItems_.find(name);
+    return it == menuItems_.end() ? nullptr : it->second;
+}
+
+void ScreenWindow::sync() {
+    const Form* form = screen_.form();
+    if (form != nullptr && form->revision() != shownRevision_) {
+        shownRevision_ = form->revision();
+        client_->update();
+    }
+}
+
+void ScreenWindow::present() {
+    sync();
+    adjustSize();
+    if (screen_.spec().placement == Placement::Centred) {
+        const QScreen* where = QGuiApplication::primaryScreen();
+        if (where != nullptr) {
+            const QRect avail = where->availableGeometry();
+            move(avail.x() + (avail.width() - width()) / 2,
+                 avail.y() + (avail.height() - height()) / 2);
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+    if (firstFocus_ != nullptr) {
+        firstFocus_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// The window manager's close (such as Alt+F4) unloads the screen like any other unload.
+void ScreenWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    host_.dispatch([this] { host_.unloadFromWindow(screen_.id()); });
+}
+
+}  // namespace vq::view

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "shell/Screen.h"
+
+namespace vq {
+
+inline constexpr BuiltInPicture kTitlePicture{":/pictures/title.bmp", 560, 434};
+inline constexpr const char* kDefaultTrack = "\\Sounds\\BackGroundMusic.wav";
+
+// frmTitle: the title picture and music, the credits ticker and the password box.
+class TitleScreen : public Screen {
+public:
+    explicit TitleScreen(Shell& shell);
+
+    // Screen-level counters: they keep their values across unloads.
+    std::int16_t creditStep() const { return CreditStep_; }
+    std::int16_t tickCount() const { return TickCount_; }
+
+protected:
+    void build(Form& form) override;
+    void onLoad() override;
+    void onUnload() override;
+
+private:
+    void musicDone(std::int16_t notifyCode);
+    void creditsTick();
+
+    std::int16_t CreditStep_ = 0;
+    std::int16_t TickCount_ = 0;
+    Label* lblText_ = nullptr;
+    SoundPlayer* mmcBG_ = nullptr;
+};
+
+}  // namespace vq
