@@ -16,6 +16,7 @@
 #include "shell/view/GameHost.h"
 #include "shell/view/QtPlatform.h"
 #include "shell/view/ViewStyle.h"
+#include "shell/view/X11Window.h"
 
 namespace vq::view {
 
@@ -190,6 +191,9 @@ void ScreenWindow::present() {
             move(avail.x() + (avail.width() - width()) / 2,
                  avail.y() + (avail.height() - height()) / 2);
         }
+    }
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        keepOutOfTaskbar(this);
     }
     show();
     raise();

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The real program under a real X server: start-up to the title screen, into a round and back,
+# and out with Ctrl+X. Screenshots of each screen go to the folder given.
+set -euo pipefail
+game=$1
+shots=$2
+mkdir -p "$shots"
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
+
+start_xvfb 1280x1024
+"$game" >"$shots/navigation.log" 2>&1 &
+GAME_PID=$!
+
+# Start-up: the title screen and nothing else.
+title=$(wait_single_window 559)
+eval "$(xdotool getwindowgeometry --shell "$title")"
+menu_bar=$((HEIGHT - 433))
+[ "$menu_bar" -ge 12 ] && [ "$menu_bar" -le 40 ] ||
+    fail "title window is $WIDTH x $HEIGHT: not a 559 x 433 client area below a menu bar"
+[ "$(xprop -id "$title" WM_NAME)" = "WM_NAME(STRING) = \"Vescarro's Quorvane\"" ] ||
+    fail "title caption: $(xprop -id "$title" WM_NAME)"
+xprop -id "$title" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+    fail "title screen is not kept out of the task bar"
+screenshot "$title" "$shots/title.png"
+
+# "Play the Game" has the focus: Return presses it.
+xdotool windowfocus --sync "$title"
+xdotool key --clearmodifiers Return
+game_window=$(wait_single_window 892)
+eval "$(xdotool getwindowgeometry --shell "$game_window")"
+[ "$HEIGHT" = $((527 + menu_bar)) ] || fail "game window height $HEIGHT, expected $((527 + menu_bar))"
+[ "$X" = $(((1280 - 892) / 2)) ] && [ "$Y" = $(((1024 - HEIGHT) / 2)) ] ||
+    fail "game window at $X,$Y is not centred"
+sleep 1.2  # let the round clock tick once
+screenshot "$game_window" "$shots/game.png"
+
+# "Back to Title" from the menu: Alt+M opens "&Menu" on its first item.
+xdotool windowfocus --sync "$game_window"
+xdotool key --clearmodifiers alt+m
+sleep 0.3
+xdotool key --clearmodifiers Return
+title=$(wait_single_window 559)
+screenshot "$title" "$shots/title-again.png"
+
+# Ctrl+X ends the program.
+xdotool windowfocus --sync "$title"
+xdotool key --clearmodifiers ctrl+x
+for _ in $(seq 1 100); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.05
+done
+if kill -0 "$GAME_PID" 2>/dev/null; then
+    fail "the program is still running after Ctrl+X"
+fi
+wait "$GAME_PID" && status=0 || status=$?
+GAME_PID=
+[ "$status" = 0 ] || fail "the program ended with status $status"
+echo "navigation: title, round, back to title and Ctrl+X all as expected"
