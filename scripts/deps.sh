@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libsdl2-mixer-dev
             libgtest-dev libgmock-dev fonts-dejavu-core)
 test_pkgs=(xvfb xauth xdotool x11-utils imagemagick)
 

@@ -1,6 +1,8 @@
 #include <QApplication>
 
 #include "Game.h"
+#include "media/sdl/SdlSound.h"
+#include "round/GameLayout.h"
 #include "shell/ClockRandom.h"
 #include "shell/view/GameHost.h"
 #include "shell/view/QtPlatform.h"
@@ -16,8 +18,9 @@ int main(int argc, char* argv[]) {
     vq::view::QtExit exit;
     vq::ClockRandom random;
     vq::view::QtPictures pictures;
-    vq::view::SilentSound sound;
+    vq::media::SdlSound sound;
     vq::Platform platform{boxes, exit, random, pictures, sound, vq::view::applicationFolder()};
+    sound.preload(platform.appFolder + vq::kGunshotSound);
 
     vq::Game game(platform);
     vq::view::GameHost host(game);

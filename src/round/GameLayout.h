@@ -16,6 +16,16 @@ inline constexpr BuiltInPicture kTopLeftGangster{":/pictures/top_left_gangster.b
 inline constexpr BuiltInPicture kTopRightGangster{":/pictures/top_right_gangster.bmp", 46, 88};
 inline constexpr BuiltInPicture kBottomLeftGangster{":/pictures/bottom_left_gangster.bmp", 46,
                                                      88};
+// The shooting pictures are built in too: they stand in for a run-time file that cannot be
+// shown.
+inline constexpr BuiltInPicture kFrontGangsterShooting{
+    ":/pictures/front_gangster_shooting.bmp", 57, 132};
+inline constexpr BuiltInPicture kTopLeftGangsterShooting{
+    ":/pictures/top_left_gangster_shooting.bmp", 59, 131};
+inline constexpr BuiltInPicture kTopRightGangsterShooting{
+    ":/pictures/top_right_gangster_shooting.bmp", 46, 88};
+inline constexpr BuiltInPicture kBottomLeftGangsterShooting{
+    ":/pictures/bottom_left_gangster_shooting.bmp", 46, 88};
 
 struct StatusLabelSpec {
     const char* name;
@@ -43,6 +53,7 @@ struct EnemyPosition {
     const char* box;
     TwipPoint boxTopLeft;
     BuiltInPicture builtInIdle;
+    BuiltInPicture builtInShooting;
     const char* showTimer;
     int showInterval;
     int k;      // appearance constant
@@ -54,19 +65,24 @@ struct EnemyPosition {
 };
 
 inline constexpr std::array<EnemyPosition, 5> kPositions = {{
-    {"F", "imgFEnemy", {2640, 4875}, kFrontGangster, "tmrFEnemyShow", 1263, 4, 1550,
+    {"F", "imgFEnemy", {2640, 4875}, kFrontGangster, kFrontGangsterShooting,
+     "tmrFEnemyShow", 1263, 4, 1550,
      "tmrFEnemyShoot", "tmrFEnemyShoot2", "\\Pictures\\Front_Gangster.bmp",
      "\\Pictures\\Front_Gangster_Shooting.bmp"},
-    {"TL", "imgTLEnemy", {7000, 4890}, kTopLeftGangster, "tmrTLEnemyShow", 1038, 6, 1250,
+    {"TL", "imgTLEnemy", {7000, 4890}, kTopLeftGangster, kTopLeftGangsterShooting,
+     "tmrTLEnemyShow", 1038, 6, 1250,
      "tmrTLEnemyShoot", "tmrTLEnemyShoot2", "\\Pictures\\Top_Left_Gangster.bmp",
      "\\Pictures\\Top_Left_Gangster_Shooting.bmp"},
-    {"TR", "imgTREnemy", {8640, 1650}, kTopRightGangster, "tmrTREnemyShow", 266, 13, 1850,
+    {"TR", "imgTREnemy", {8640, 1650}, kTopRightGangster, kTopRightGangsterShooting,
+     "tmrTREnemyShow", 266, 13, 1850,
      "tmrTREnemyShoot", "tmrTREnemyShoot2", "\\Pictures\\Top_Right_Gangster.bmp",
      "\\Pictures\\Top_Right_Gangster_Shooting.bmp"},
-    {"BL", "imgBLEnemy", {5040, 4305}, kBottomLeftGangster, "tmrBLEnemyShow", 1023, 5, 1250,
+    {"BL", "imgBLEnemy", {5040, 4305}, kBottomLeftGangster, kBottomLeftGangsterShooting,
+     "tmrBLEnemyShow", 1023, 5, 1250,
      "tmrBLEnemyShoot", "tmrBLEnemyShoot2", "\\Pictures\\Bottom_Left_Gangster.bmp",
      "\\Pictures\\Bottom_Left_Gangster_Shooting.bmp"},
-    {"BR", "imgBREnemy", {11040, 4845}, kFrontGangster, "tmrBREnemyShow", 2032, 7, 1250,
+    {"BR", "imgBREnemy", {11040, 4845}, kFrontGangster, kFrontGangsterShooting,
+     "tmrBREnemyShow", 2032, 7, 1250,
      "tmrBREnemyShoot", "tmrBREnemyShoot2", "\\Pictures\\Front_Gangster.bmp",
      "\\Pictures\\Front_Gangster_Shooting.bmp"},
 }};

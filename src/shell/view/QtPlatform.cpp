@@ -1,6 +1,12 @@
 #include "shell/view/QtPlatform.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +15,7 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include "media/MediaPath.h"
 #include "shell/view/ViewStyle.h"
 
 namespace vq::view {
@@ -67,11 +74,41 @@ Picture QtPictures::builtIn(const BuiltInPicture& p) {
     return picture(std::move(pixmap), p.key);
 }
 
+QImage decodePicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    // No picture of this game is anywhere near this big; a file that claims to be is broken.
+    reader.setAllocationLimit(64);
+    QImage image = reader.read();
+    if (!image.isNull() && image.depth() < 24) {
+        image = image.convertToFormat(QImage::Format_RGB32);
+    }
+    return image;
+}
+
 Picture QtPictures::file(const std::string& path, const BuiltInPicture& fallback) {
-    QString local = QString::fromStdString(path);
-    local.replace('\\', '/');
-    QImage image(local);
+    const std::optional<std::filesystem::path> found = resolveMediaPath(path);
+    QImage image;
+    const char* why = "file not found";
+    if (found) {
+        QFile f(QString::fromStdString(found->string()));
+        if (!f.open(QIODevice::ReadOnly)) {
+            why = "cannot be read";
+        } else {
+            image = decodePicture(f.readAll());
+            why = "not a picture";
+        }
+    }
     if (image.isNull()) {
+        if (reported_.insert(path).second) {
+            std::fprintf(stderr,
+                         "Vescarro's Quorvane: cannot show picture \"%s\": %s; showing the "
+                         "built-in picture instead\n",
+                         normalizeMediaPath(path).c_str(), why);
+        }
         return builtIn(fallback);
     }
     return picture(QPixmap::fromImage(image), path);

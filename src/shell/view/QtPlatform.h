@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QPixmap>
+#include <set>
 #include <functional>
 #include <string>
 
@@ -29,11 +32,20 @@ public:
     QPixmap pixmap;
 };
 
+// Built-in pictures come from the program's resources; run-time pictures are read from their
+// files at every assignment. A file that is missing or holds no picture leaves the game
+// running with the built-in picture of its role, and is reported once on stderr.
 class QtPictures : public PictureLoader {
 public:
     Picture builtIn(const BuiltInPicture& picture) override;
     Picture file(const std::string& path, const BuiltInPicture& fallback) override;
+
+private:
+    std::set<std::string> reported_;
 };
+
+// Decodes a picture file's bytes the way the game reads its run-time pictures.
+QImage decodePicture(const QByteArray& bytes);
 
 // Plays nothing. Stands in where no sound can be made.
 class SilentSound : public SoundSystem {

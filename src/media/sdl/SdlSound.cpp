@@ -1,0 +1,284 @@
+#include "media/sdl/SdlSound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <QMetaObject>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <optional>
+
+#include "media/MediaPath.h"
+
+namespace vq::media {
+
+namespace {
+
+constexpr const char* kAppName = "Vescarro's Quorvane";
+SdlSound* instance = nullptr;
+
+bool openAudio() {
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+           Mix_OpenAudio(SdlSound::kSampleRate, AUDIO_S16SYS, 2, SdlSound::kBufferFrames) == 0;
+}
+
+void closeAudio() {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Audio back ends that find no device write their complaints straight to stderr; the game says
+// what matters in one line of its own instead.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) {
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
+// One of the players the screens own (mmcBG, mmcGunshot), driven by FileName and Command.
+class SdlPlayer : public SoundPlayer {
+public:
+    SdlPlayer(SdlSound& sound, std::string name) : sound_(sound), name_(std::move(name)) {}
+    ~SdlPlayer() override { closeFile(); }
+
+    void setFileName(const std::string& path) override { fileName_ = path; }
+
+    void setCommand(const std::string& command) override {
+        if (command == "Open") {
+            open();
+        } else if (command == "Play") {
+            play();
+        } else if (command == "Stop") {
+            stop();
+        } else if (command == "Close") {
+            closeFile();
+        } else if (command == "Sound") {
+            sound();
+        }
+    }
+
+    void setNotify(std::function<void(std::int16_t)> handler) override {
+        notify_ = std::move(handler);
+    }
+
+    // The track this player started has ended by itself.
+    void ranToEnd(std::uint64_t generation) {
+        if (!playing_ || generation != generation_) {
+            return;
+        }
+        playing_ = false;
+        if (notify_) {
+            notify_(1);
+        }
+    }
+
+private:
+    void open() {
+        closeFile();
+        openedName_ = fileName_;
+        opened_ = resolveMediaPath(fileName_);
+        if (!opened_) {
+            sound_.reportUnplayable(fileName_, "file not found");
+        }
+    }
+
+    void play() {
+        if (!opened_ || !sound_.open_) {
+            return;
+        }
+        stop();
+        music_ = Mix_LoadMUS(opened_->c_str());
+        if (music_ == nullptr) {
+            sound_.reportUnplayable(openedName_, Mix_GetError());
+            return;
+        }
+        if (sound_.musicOwner_ != nullptr && sound_.musicOwner_ != this) {
+            sound_.musicOwner_->stop();
+        }
+        generation_ = ++sound_.musicGeneration_;
+        sound_.musicOwner_ = this;
+        playing_ = true;
+        if (Mix_PlayMusic(music_, 0) != 0) {
+            playing_ = false;
+            sound_.reportUnplayable(openedName_, Mix_GetError());
+        }
+    }
+
+    void stop() {
+        if (sound_.musicOwner_ != this) {
+            return;
+        }
+        // The end that halting reports is not a natural one.
+        ++sound_.musicGeneration_;
+        playing_ = false;
+        Mix_HaltMusic();
+    }
+
+    void closeFile() {
+        stop();
+        if (sound_.musicOwner_ == this) {
+            sound_.musicOwner_ = nullptr;
+        }
+        if (music_ != nullptr) {
+            Mix_FreeMusic(music_);
+            music_ = nullptr;
+        }
+        opened_.reset();
+    }
+
+    void sound() {
+        if (!opened_ || !sound_.open_) {
+            return;
+        }
+        if (Mix_Chunk* c = sound_.chunk(opened_->string())) {
+            sound_.playChunk(c);
+        } else {
+            sound_.reportUnplayable(openedName_, Mix_GetError());
+        }
+    }
+
+    SdlSound& sound_;
+    std::string name_;
+    std::string fileName_;
+    std::string openedName_;
+    std::optional<std::filesystem::path> opened_;
+    Mix_Music* music_ = nullptr;
+    bool playing_ = false;
+    std::uint64_t generation_ = 0;
+    std::function<void(std::int16_t)> notify_;
+};
+
+SdlSound::SdlSound() {
+    instance = this;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, kAppName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kAppName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kAppName);
+    bool ok = false;
+    {
+        QuietStderr quiet;
+        ok = openAudio();
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: no audio device (%s); playing silently\n", kAppName,
+                     SDL_GetError());
+        closeAudio();
+        // The dummy driver plays nothing but keeps time, so the game's timing stays the same.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        ok = openAudio();
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: cannot start sound at all (%s)\n", kAppName, SDL_GetError());
+        return;
+    }
+    open_ = true;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&sampleRate_, &format, &channels);
+    bufferFrames_ = kBufferFrames;
+    Mix_AllocateChannels(16);
+    Mix_HookMusicFinished(&SdlSound::musicFinishedHook);
+}
+
+SdlSound::~SdlSound() {
+    if (open_) {
+        Mix_HookMusicFinished(nullptr);
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [path, c] : chunks_) {
+            Mix_FreeChunk(c);
+        }
+        Mix_CloseAudio();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    instance = nullptr;
+}
+
+std::string SdlSound::driver() const {
+    const char* d = SDL_GetCurrentAudioDriver();
+    return d != nullptr ? d : "";
+}
+
+std::unique_ptr<SoundPlayer> SdlSound::createPlayer(const std::string& name) {
+    return std::make_unique<SdlPlayer>(*this, name);
+}
+
+void SdlSound::preload(const std::string& mediaPath) {
+    if (std::optional<std::filesystem::path> p = resolveMediaPath(mediaPath)) {
+        chunk(p->string());
+    }
+}
+
+Mix_Chunk* SdlSound::chunk(const std::string& resolvedPath) {
+    if (!open_) {
+        return nullptr;
+    }
+    auto it = chunks_.find(resolvedPath);
+    if (it != chunks_.end()) {
+        return it->second;
+    }
+    Mix_Chunk* c = Mix_LoadWAV(resolvedPath.c_str());
+    if (c != nullptr) {
+        chunks_[resolvedPath] = c;
+    }
+    return c;
+}
+
+void SdlSound::playChunk(Mix_Chunk* c) {
+    if (Mix_PlayChannel(-1, c, 0) == -1) {
+        // Every channel is busy: the oldest sound makes way.
+        Mix_HaltChannel(Mix_GroupOldest(-1));
+        Mix_PlayChannel(-1, c, 0);
+    }
+}
+
+void SdlSound::reportUnplayable(const std::string& mediaPath, const std::string& why) {
+    if (reported_.insert(mediaPath).second) {
+        std::fprintf(stderr, "%s: cannot play sound \"%s\": %s\n", kAppName,
+                     normalizeMediaPath(mediaPath).c_str(), why.c_str());
+    }
+}
+
+// Called by SDL_mixer, on the audio thread or inside a halt: only hand over to the UI thread.
+void SdlSound::musicFinishedHook() {
+    SdlSound* self = instance;
+    if (self == nullptr) {
+        return;
+    }
+    const std::uint64_t generation = self->musicGeneration_.load();
+    // Queued on the sound system itself: dropped if it is gone by then.
+    QMetaObject::invokeMethod(
+        self, [self, generation] { self->musicFinished(generation); }, Qt::QueuedConnection);
+}
+
+void SdlSound::musicFinished(std::uint64_t generation) {
+    if (musicOwner_ != nullptr) {
+        musicOwner_->ranToEnd(generation);
+    }
+}
+
+}  // namespace vq::media

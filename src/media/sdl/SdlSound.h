@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "shell/Platform.h"
+
+struct Mix_Chunk;
+
+namespace vq::media {
+
+class SdlPlayer;
+
+// The game's sound players on SDL2_mixer: short sounds as decoded chunks played on the mixer's
+// channels, title tracks on its music stream. One instance per program, on the UI thread.
+//
+// Without any audio device the game plays silently on SDL's dummy driver, which still keeps
+// time, so a track's end still arrives when its time is up.
+class SdlSound : public QObject, public SoundSystem {
+    Q_OBJECT
+public:
+    // Short sounds mix in buffers of this many frames: about 11.6 ms at 44.1 kHz.
+    static constexpr int kBufferFrames = 512;
+    static constexpr int kSampleRate = 44100;
+
+    SdlSound();
+    ~SdlSound() override;
+    SdlSound(const SdlSound&) = delete;
+    SdlSound& operator=(const SdlSound&) = delete;
+
+    std::unique_ptr<SoundPlayer> createPlayer(const std::string& name) override;
+
+    // Decodes a short sound ahead of its first use, so that it starts at once.
+    void preload(const std::string& mediaPath);
+
+    bool ready() const { return open_; }
+    // The audio driver in use and the buffer it negotiated.
+    std::string driver() const;
+    int bufferFrames() const { return bufferFrames_; }
+    int sampleRate() const { return sampleRate_; }
+
+private:
+    friend class SdlPlayer;
+
+    // The decoded sound of a file, decoded once and kept.
+    Mix_Chunk* chunk(const std::string& resolvedPath);
+    void playChunk(Mix_Chunk* chunk);
+    // Says once per file that it cannot be played.
+    void reportUnplayable(const std::string& mediaPath, const std::string& why);
+
+    static void musicFinishedHook();
+    void musicFinished(std::uint64_t generation);
+
+    bool open_ = false;
+    int bufferFrames_ = 0;
+    int sampleRate_ = 0;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::set<std::string> reported_;
+    SdlPlayer* musicOwner_ = nullptr;
+    // Goes up whenever the game starts or stops a track, so that an end reported by the audio
+    // thread for an older track is known to be stale.
+    std::atomic<std::uint64_t> musicGeneration_{0};
+};
+
+}  // namespace vq::media
