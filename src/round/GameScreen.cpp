@@ -1,9 +1,13 @@
 #include "round/GameScreen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "round/Module1.h"
 #include "shell/Shell.h"
+#include "shell/Texts.h"
 
 namespace vq {
 
@@ -26,6 +30,8 @@ void GameScreen::build(Form& form) {
         }
     }
     c_.lblTime = c_.labels[1];
+    c_.lblScore = c_.labels[2];
+    c_.lblBullets = c_.labels[3];
 
     for (std::size_t i = 0; i < kPositions.size(); ++i) {
         const EnemyPosition& p = kPositions[i];
@@ -38,22 +44,23 @@ void GameScreen::build(Form& form) {
     c_.tmrTimeR = &form.addTimer("tmrTimeR", kRoundClockInterval, true,
                                  [this] { roundClockTick(); });
     for (std::size_t i = 0; i < kPositions.size(); ++i) {
-        c_.enemies[i].show = &form.addTimer(kPositions[i].showTimer,
-                                            kPositions[i].showInterval, true, [] {});
+        c_.enemies[i].show = &form.addTimer(kPositions[i].showTimer, kPositions[i].showInterval,
+                                            true, [this, i] { appearanceTick(i); });
     }
     for (std::size_t i = 0; i < kPositions.size(); ++i) {
-        c_.enemies[i].shoot =
-            &form.addTimer(kPositions[i].shootTimer, kShootDesignInterval, false, [] {});
+        c_.enemies[i].shoot = &form.addTimer(kPositions[i].shootTimer, kShootDesignInterval,
+                                             false, [this, i] { fireTick(i); });
     }
     for (std::size_t i = 0; i < kPositions.size(); ++i) {
-        c_.enemies[i].shoot2 =
-            &form.addTimer(kPositions[i].shoot2Timer, kFlashInterval, false, [] {});
+        c_.enemies[i].shoot2 = &form.addTimer(kPositions[i].shoot2Timer, kFlashInterval, false,
+                                              [this, i] { flashEndTick(i); });
     }
     c_.tmrGunshot = &form.addTimer("tmrGunshot", 1, false, [this] { gunshotTick(); });
     c_.mmcGunshot = &form.addPlayer(shell().platform().sound.createPlayer("mmcGunshot"));
 }
 
 void GameScreen::onLoad() {
+    roundOver_ = false;
     for (int i : kShowTimerSwitchOrder) {
         c_.enemies[static_cast<std::size_t>(i)].show->setEnabled(true);
     }
@@ -120,7 +127,68 @@ void GameScreen::missedShot() {
     stateChanged();
 }
 
-void GameScreen::enemyClicked(std::size_t /*position*/) {}
+void GameScreen::appearanceTick(std::size_t i) {
+    const EnemyPosition& p = kPositions[i];
+    EnemyControls& e = c_.enemies[i];
+    RandomSource& random = shell().platform().random;
+    random.reseed();
+    // In single precision, as the game always has: k falls by one as Difficulty passes each
+    // whole number, and below zero the position never fills again.
+    const float k = std::floor(static_cast<float>(p.k) - state().Difficulty);
+    const float r1 = random.next();
+    const auto a = static_cast<std::int16_t>(std::floor(r1 * k));
+    const float r2 = random.next();
+    // A draw just below 1 can round up to R in single precision: the delay stays below
+    // 750 + R all the same.
+    const int delay = std::min(static_cast<int>(std::floor(r2 * static_cast<float>(p.r))) + 750,
+                               750 + p.r - 1);
+    if (e.box->visible() || a != 0) {
+        return;
+    }
+    e.box->setVisible(true);
+    e.shoot->setInterval(delay);
+    e.shoot->setEnabled(true);
+}
+
+void GameScreen::fireTick(std::size_t i) {
+    EnemyControls& e = c_.enemies[i];
+    addSaturating(state().Health, -1);
+    showPicture(i, true);
+    startGunshotCue();
+    e.shoot2->setEnabled(true);
+    e.shoot->setEnabled(false);
+    stateChanged();
+}
+
+void GameScreen::flashEndTick(std::size_t i) {
+    EnemyControls& e = c_.enemies[i];
+    showPicture(i, false);
+    e.shoot->setEnabled(true);
+    e.shoot2->setEnabled(false);
+}
+
+void GameScreen::enemyClicked(std::size_t i) {
+    EnemyControls& e = c_.enemies[i];
+    Module1& m = state();
+    e.box->setVisible(false);
+    // The single-precision Difficulty plus the double 0.01, summed in double precision.
+    m.Difficulty = static_cast<float>(static_cast<double>(m.Difficulty) + 0.01);
+    addSaturating(m.Shots, 1);
+    addSaturating(m.Score, 1);
+    e.shoot->setEnabled(false);
+    e.shoot2->setEnabled(false);
+    showPicture(i, false);
+    startGunshotCue();
+    stateChanged();
+}
+
+void GameScreen::showPicture(std::size_t i, bool shooting) {
+    const EnemyPosition& p = kPositions[i];
+    const std::string path =
+        shell().platform().appFolder + (shooting ? p.shootingFile : p.idleFile);
+    c_.enemies[i].box->setPicture(shell().platform().pictures.file(
+        path, shooting ? p.builtInShooting : p.builtInIdle));
+}
 
 void GameScreen::startGunshotCue() { c_.tmrGunshot->setEnabled(true); }
 
@@ -131,7 +199,49 @@ void GameScreen::gunshotTick() {
     c_.tmrGunshot->setEnabled(false);
 }
 
-void GameScreen::refreshTick() {}
+void GameScreen::refreshTick() {
+    Module1& m = state();
+    c_.lblBullets->setVisible(m.ShowShots == kTrue);
+    c_.lblBullets->setCaption("Bullet: " + std::to_string(m.Shots));
+    c_.lblScore->setCaption("Score: " + std::to_string(m.Score));
+    if (m.Invincible == kFalse) {
+        // Pips 0 up to and including Health show; with Health below 0 none does.
+        for (int i = 0; i < kPipCount; ++i) {
+            c_.pips[static_cast<std::size_t>(i)]->setVisible(i <= m.Health);
+        }
+    }
+    // Two shots between refreshes can carry Health past -1: that is a loss all the same.
+    if (m.Health <= -1) {
+        endRound(false);
+    }
+    if (m.TimeLeft == 0) {
+        endRound(true);
+    }
+}
+
+void GameScreen::endRound(bool won) {
+    if (roundOver_) {
+        return;  // a round ends once
+    }
+    roundOver_ = true;
+    const Module1& m = state();
+    const std::string score = std::to_string(m.Score);
+    if (won) {
+        shell().message("You won with a score of " + score + "." + kCrLf +
+                            "Back-up has arived and Vescarro is in jail." + kCrLf +
+                            "As a reward, you can now learn about the true history of Vescarro "
+                            "and the Prohibition Era.",
+                        "You Win!");
+    } else {
+        shell().message("You lost with a score of " + score + "." + kCrLf +
+                            "Vescarro's gang wiped the floor with you." + kCrLf +
+                            "And since you lost, you now have to learn the true history of "
+                            "Vescarro and the Prohibition Era.",
+                        "You Lost!");
+    }
+    shell().show(ScreenId::Info);
+    shell().unload(ScreenId::GameMain);
+}
 
 void GameScreen::stateChanged() { c_.tmrFormSize->wake(); }
 

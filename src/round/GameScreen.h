@@ -32,6 +32,8 @@ private:
     struct Controls {
         std::array<Label*, kStatusLabels.size()> labels{};
         Label* lblTime = nullptr;
+        Label* lblScore = nullptr;
+        Label* lblBullets = nullptr;
         std::array<Shape*, kPipCount> pips{};
         std::array<EnemyControls, kPositions.size()> enemies{};
         Timer* tmrFormSize = nullptr;
@@ -42,7 +44,15 @@ private:
 
     void roundClockTick();
     void missedShot();
+    // The enemy of one position: it appears by chance, fires on its own delay with a short
+    // flash of its shooting picture, and falls when clicked.
+    void appearanceTick(std::size_t position);
+    void fireTick(std::size_t position);
+    void flashEndTick(std::size_t position);
     void enemyClicked(std::size_t position);
+    // Reads a run-time picture into the position's box.
+    void showPicture(std::size_t position, bool shooting);
+    void endRound(bool won);
     void startGunshotCue();
     void gunshotTick();
     void refreshTick();
@@ -50,6 +60,8 @@ private:
     void stateChanged();
 
     Controls c_;
+    // The round has ended (one end message, one hand-over to the history pages).
+    bool roundOver_ = false;
 };
 
 }  // namespace vq

@@ -34,6 +34,17 @@ void TitleScreen::onUnload() {
     mmcBG_->setCommand("Close");
 }
 
+void TitleScreen::switchTrack(const char* relativePath) {
+    if (!loaded()) {
+        return;
+    }
+    mmcBG_->setCommand("Stop");
+    mmcBG_->setCommand("Close");
+    mmcBG_->setFileName(shell().platform().appFolder + relativePath);
+    mmcBG_->setCommand("Open");
+    mmcBG_->setCommand("Play");
+}
+
 void TitleScreen::musicDone(std::int16_t notifyCode) {
     if (notifyCode != 1 || !loaded()) {
         return;

@@ -18,6 +18,9 @@ public:
     std::int16_t creditStep() const { return CreditStep_; }
     std::int16_t tickCount() const { return TickCount_; }
 
+    // Stops whatever title track plays and starts the given one from its beginning.
+    void switchTrack(const char* relativePath);
+
 protected:
     void build(Form& form) override;
     void onLoad() override;

@@ -114,9 +114,13 @@ TEST_F(RoundFrameTest, RoundClockCountsDownInItsCaption) {
     EXPECT_EQ(label(ScreenId::GameMain, "lblTime").caption(), "Time: 90");
     advance(1);
     EXPECT_EQ(label(ScreenId::GameMain, "lblTime").caption(), "Time: 89");
-    advance(89'000);
-    EXPECT_EQ(state().TimeLeft, 0);
-    EXPECT_EQ(label(ScreenId::GameMain, "lblTime").caption(), "Time: 0");
+    // At ninety seconds the clock shows 0, under the end message that it brings.
+    std::string captionUnderMessage;
+    fake.boxes.onOpen = [&] { captionUnderMessage = label(ScreenId::GameMain, "lblTime").caption(); };
+    advance(88'999);
+    EXPECT_EQ(label(ScreenId::GameMain, "lblTime").caption(), "Time: 1");
+    advance(1);
+    EXPECT_EQ(captionUnderMessage, "Time: 0");
 }
 
 TEST_F(RoundFrameTest, RoundClockShowsNegativeTimeWithAMinusSign) {

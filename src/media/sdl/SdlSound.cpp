@@ -188,7 +188,7 @@ SdlSound::SdlSound() {
                      SDL_GetError());
         closeAudio();
         // The dummy driver plays nothing but keeps time, so the game's timing stays the same.
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         ok = openAudio();
     }
     if (!ok) {
