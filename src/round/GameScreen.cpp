@@ -1,10 +1,8 @@
 #include "round/GameScreen.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <string>
 
+#include "round/EnemyRules.h"
 #include "round/Module1.h"
 #include "shell/Shell.h"
 #include "shell/Texts.h"
@@ -132,21 +130,12 @@ void GameScreen::appearanceTick(std::size_t i) {
     EnemyControls& e = c_.enemies[i];
     RandomSource& random = shell().platform().random;
     random.reseed();
-    // In single precision, as the game always has: k falls by one as Difficulty passes each
-    // whole number, and below zero the position never fills again.
-    const float k = std::floor(static_cast<float>(p.k) - state().Difficulty);
-    const float r1 = random.next();
-    const auto a = static_cast<std::int16_t>(std::floor(r1 * k));
-    const float r2 = random.next();
-    // A draw just below 1 can round up to R in single precision: the delay stays below
-    // 750 + R all the same.
-    const int delay = std::min(static_cast<int>(std::floor(r2 * static_cast<float>(p.r))) + 750,
-                               750 + p.r - 1);
-    if (e.box->visible() || a != 0) {
+    const AppearanceDraw draw = drawAppearance(random, p.k, p.r, state().Difficulty);
+    if (e.box->visible() || draw.a != 0) {
         return;
     }
     e.box->setVisible(true);
-    e.shoot->setInterval(delay);
+    e.shoot->setInterval(draw.delay);
     e.shoot->setEnabled(true);
 }
 
@@ -171,8 +160,7 @@ void GameScreen::enemyClicked(std::size_t i) {
     EnemyControls& e = c_.enemies[i];
     Module1& m = state();
     e.box->setVisible(false);
-    // The single-precision Difficulty plus the double 0.01, summed in double precision.
-    m.Difficulty = static_cast<float>(static_cast<double>(m.Difficulty) + 0.01);
+    m.Difficulty = raisedDifficulty(m.Difficulty);
     addSaturating(m.Shots, 1);
     addSaturating(m.Score, 1);
     e.shoot->setEnabled(false);

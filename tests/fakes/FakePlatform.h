@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,19 @@ public:
     std::deque<float> values;
     float last = 0.5F;
     int reseeds = 0;
+};
+
+// A fixed-seed generator for statistical tests and simulated rounds: the same numbers every
+// run, whatever the clock says.
+class SeededRandom : public RandomSource {
+public:
+    explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
+    void reseed() override { ++reseeds; }
+    float next() override { return static_cast<float>(engine_() >> 8U) * (1.0F / 16777216.0F); }
+    int reseeds = 0;
+
+private:
+    std::mt19937 engine_;
 };
 
 class FakePictures : public PictureLoader {
