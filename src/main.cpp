@@ -4,6 +4,7 @@
 #include "media/sdl/SdlSound.h"
 #include "round/GameLayout.h"
 #include "shell/ClockRandom.h"
+#include "shell/view/GameFonts.h"
 #include "shell/view/GameHost.h"
 #include "shell/view/QtPlatform.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("vescarros-quorvane"));
     // The game ends when its last screen goes, which the game itself decides.
     QApplication::setQuitOnLastWindowClosed(false);
+    vq::view::loadGameFonts();
 
     vq::view::QtBoxes boxes;
     vq::view::QtExit exit;

@@ -1,7 +1,9 @@
 #include "history/InfoPage.h"
 
+#include <string_view>
 #include <vector>
 
+#include "history/HistoryTexts.h"
 #include "shell/Shell.h"
 
 namespace vq {
@@ -13,6 +15,7 @@ constexpr FontSpec kTextFont{"MS Sans Serif", 9.75};
 struct PageText {
     const char* name;
     TwipRect rect;
+    const char* caption;  // empty for page 1's main text, which its Load fills
 };
 
 struct PagePicture {
@@ -26,15 +29,16 @@ struct PageLayout {
 };
 
 const PageLayout& layoutOf(ScreenId id) {
-    static const PageLayout page1{{{{":/pictures/mugshots.jpg", 272, 178}, {0, 240}}},
-                                  {{"Label1", {4200, 480, 5535, 3495}}}};
-    static const PageLayout page2{{{{":/pictures/portrait.jpg", 190, 240}, {240, 120}}},
-                                  {{"Label1", {3480, 120, 5895, 3015}}}};
-    static const PageLayout page3{
-        {}, {{"Label1", {120, 360, 4935, 2535}}, {"Label3", {5280, 360, 5295, 3735}}}};
-    static const PageLayout page4{{{{":/pictures/later_life.jpg", 160, 210}, {240, 2160}}},
-                                  {{"Label3", {120, 240, 5295, 1815}},
-                                   {"Label1", {3120, 2040, 5295, 2535}}}};
+    static const PageLayout page1{{{kMugshots, {0, 240}}},
+                                  {{"Label1", {4200, 480, 5535, 3495}, ""}}};
+    static const PageLayout page2{{{kPortrait, {240, 120}}},
+                                  {{"Label1", {3480, 120, 5895, 3015}, kYouthText}}};
+    static const PageLayout page3{{},
+                                  {{"Label1", {120, 360, 4935, 2535}, kTrialText},
+                                   {"Label3", {5280, 360, 5295, 3735}, kPrisonText}}};
+    static const PageLayout page4{{{kLaterLife, {240, 2160}}},
+                                  {{"Label3", {120, 240, 5295, 1815}, kRetirementText},
+                                   {"Label1", {3120, 2040, 5295, 2535}, kLastDaysText}}};
     switch (id) {
         case ScreenId::Info:
             return page1;
@@ -62,10 +66,17 @@ void InfoPage::build(Form& form) {
                         FontSpec{"MS Sans Serif", 12, true});
     }
     for (const PageText& t : layout.texts) {
-        form.add<Label>(t.name, t.rect, "", kTextFont);
+        Label& label = form.add<Label>(t.name, t.rect, t.caption, kTextFont);
+        if (id() == ScreenId::Info && std::string_view(t.name) == "Label1") {
+            mainText_ = &label;
+        }
     }
 }
 
-void InfoPage::onLoad() {}
+void InfoPage::onLoad() {
+    if (id() == ScreenId::Info) {
+        mainText_->setCaption(pageOneText());
+    }
+}
 
 }  // namespace vq

@@ -12,6 +12,13 @@ public:
 protected:
     void build(Form& form) override;
     void onLoad() override;
+
+private:
+    Label* mainText_ = nullptr;  // page 1's main text, while loaded
 };
+
+inline constexpr BuiltInPicture kMugshots{":/pictures/mugshots.jpg", 272, 178};
+inline constexpr BuiltInPicture kPortrait{":/pictures/portrait.jpg", 190, 240};
+inline constexpr BuiltInPicture kLaterLife{":/pictures/later_life.jpg", 160, 210};
 
 }  // namespace vq

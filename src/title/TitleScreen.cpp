@@ -1,6 +1,8 @@
 #include "title/TitleScreen.h"
 
+#include "round/Module1.h"
 #include "shell/Shell.h"
+#include "title/Passwords.h"
 
 namespace vq {
 
@@ -54,6 +56,71 @@ void TitleScreen::musicDone(std::int16_t notifyCode) {
     mmcBG_->setCommand("Play");
 }
 
-void TitleScreen::creditsTick() {}
+void TitleScreen::creditsTick() {
+    switch (CreditStep_) {
+        case 1:
+            lblText_->setCaption("Pellworth - Programmer");
+            break;
+        case 2:
+            lblText_->setCaption("Hessop - Tester");
+            break;
+        case 3:
+            lblText_->setCaption("Beta v1.7");
+            break;
+        case 5:
+            CreditStep_ = 0;
+            lblText_->setCaption(kCaption);
+            break;
+        default:
+            break;  // step 4 leaves the line as it stands
+    }
+    addSaturating(CreditStep_, 1);
+    // After some 63 hours on the title screen the count stops instead of wrapping round.
+    addSaturating(TickCount_, 1);
+    switch (TickCount_) {
+        case 10:
+            lblText_->setCaption("Alternate music password: 'TuneSwap' and 'TuneSwap2'");
+            break;
+        case 20:
+            lblText_->setCaption("See number of shots password: 'Mags'");
+            break;
+        case 50:
+            lblText_->setCaption("Invincibility password: 'SteelSkinOn'");
+            break;
+        default:
+            break;
+    }
+}
+
+void TitleScreen::onPassword() {
+    const std::string answer = asciiUpper(shell().input(kPasswordPrompt, kPasswordTitle));
+    Module1& m = state();
+    // Each code is compared on its own; the codes differ, so at most one matches.
+    for (const PasswordCode& code : kPasswords) {
+        if (answer != code.code) {
+            continue;
+        }
+        shell().beep();
+        switch (code.effect) {
+            case PasswordEffect::SwitchTrack:
+                switchTrack(code.track);
+                break;
+            case PasswordEffect::Invincible:
+                m.Health = 10000;
+                m.Invincible = kTrue;
+                break;
+            case PasswordEffect::ShowShots:
+                m.ShowShots = kTrue;
+                shell().unload(ScreenId::GameMain);
+                break;
+            case PasswordEffect::Restore:
+                switchTrack(code.track);
+                m.Invincible = kFalse;
+                m.ShowShots = kFalse;
+                shell().unload(ScreenId::GameMain);
+                break;
+        }
+    }
+}
 
 }  // namespace vq

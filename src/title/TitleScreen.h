@@ -25,6 +25,7 @@ protected:
     void build(Form& form) override;
     void onLoad() override;
     void onUnload() override;
+    void onPassword() override;
 
 private:
     void musicDone(std::int16_t notifyCode);

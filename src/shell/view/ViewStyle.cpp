@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "shell/view/GameFonts.h"
+
 namespace vq::view {
 
 QRect pixelRect(const TwipRect& r) {
@@ -35,22 +37,11 @@ QColor qtColor(const Color& c) {
 }
 
 QFont qtFont(const FontSpec& f) {
-    QFont font;
-    const QString family = QString::fromUtf8(f.family);
-    // The described face first, then faces of the same kind that a Linux desktop has.
-    QStringList families{family};
-    if (family == "Rockwell" || family == "Modern No. 20" || family == "MS Reference Serif" ||
-        family == "Papyrus") {
-        families << "DejaVu Serif" << "Serif";
-    } else if (family == "OCRB") {
-        families << "DejaVu Sans Mono" << "Monospace";
-    } else {
-        families << "DejaVu Sans" << "Sans Serif";
-    }
-    font.setFamilies(families);
+    QFont font(standInFamily(QString::fromUtf8(f.family)));
     // Point sizes are meant at 96 dpi; pixel sizes keep them so on every screen.
     font.setPixelSize(static_cast<int>(std::lround(f.points * 96.0 / 72.0)));
     font.setBold(f.bold);
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
