@@ -1,17 +1,297 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
-#include <QImageReader>
+#include <QRect>
 #include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 // The generated pictures, as the build wrote them into VQ_ASSET_DIR.
 namespace {
 
-QString asset(const char* relative) { return QString(VQ_ASSET_DIR) + "/" + relative; }
+QString asset(const QString& relative) {
+    return QString(VQ_ASSET_DIR) + "/" + relative;
+}
 
-TEST(ArtworkTest, StreetPictureHasItsSize) {
-    QImageReader reader(asset("builtin/street.bmp"));
-    EXPECT_EQ(reader.size(), QSize(892, 530));
+// The built-in rendition of a picture at twice its size: "x.bmp" -> "x@2x.bmp".
+QString doubled(const QString& name) {
+    const qsizetype dot = name.lastIndexOf('.');
+    return name.left(dot) + "@2x" + name.mid(dot);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+unsigned byteAt(const QByteArray& data, qsizetype i) {
+    return static_cast<unsigned char>(data.at(i));
+}
+
+std::uint32_t little(const QByteArray& data, qsizetype at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        value = (value << 8) | byteAt(data, at + i);
+    }
+    return value;
+}
+
+unsigned big16(const QByteArray& data, qsizetype at) {
+    return (byteAt(data, at) << 8) | byteAt(data, at + 1);
+}
+
+// What a picture file's header says.
+struct Header {
+    bool valid = false;
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;   // BMP
+    int compression = -1;   // BMP
+    int components = 0;     // JPEG
+    bool baseline = false;  // JPEG: a SOF0 frame
+    bool progressive = false;
+};
+
+Header bmpHeader(const QByteArray& data) {
+    Header h;
+    if (data.size() < 54 || !data.startsWith("BM")) {
+        return h;
+    }
+    h.valid = true;
+    h.width = static_cast<std::int32_t>(little(data, 18, 4));
+    h.height = std::abs(static_cast<std::int32_t>(little(data, 22, 4)));
+    h.bitsPerPixel = static_cast<int>(little(data, 28, 2));
+    h.compression = static_cast<int>(little(data, 30, 4));
+    return h;
+}
+
+// Walks the JPEG's marker segments up to the start of the scan.
+Header jpegHeader(const QByteArray& data) {
+    Header h;
+    if (data.size() < 4 || byteAt(data, 0) != 0xFF || byteAt(data, 1) != 0xD8) {
+        return h;
+    }
+    qsizetype at = 2;
+    while (at + 4 <= data.size() && byteAt(data, at) == 0xFF) {
+        const unsigned marker = byteAt(data, at + 1);
+        const unsigned length = big16(data, at + 2);
+        if (marker == 0xC0 || marker == 0xC2) {
+            h.valid = true;
+            h.baseline = h.baseline || marker == 0xC0;
+            h.progressive = h.progressive || marker == 0xC2;
+            h.height = static_cast<int>(big16(data, at + 5));
+            h.width = static_cast<int>(big16(data, at + 7));
+            h.components = static_cast<int>(byteAt(data, at + 9));
+        }
+        if (marker == 0xDA) {
+            break;
+        }
+        at += 2 + length;
+    }
+    return h;
+}
+
+// Every picture the game loads, with its size at scale 1.
+struct Picture {
+    const char* builtIn;  // in builtin/, beside its @2x rendition
+    const char* runtime;  // in Pictures/, or nullptr
+    int width;
+    int height;
+    int components;  // colour channels: 3, or 1 for the greyscale portrait
+};
+
+const Picture kPictures[] = {
+    {"front_gangster.bmp", "Front_Gangster.bmp", 57, 132, 3},
+    {"front_gangster_shooting.bmp", "Front_Gangster_Shooting.bmp", 57, 132, 3},
+    {"top_left_gangster.bmp", "Top_Left_Gangster.bmp", 59, 131, 3},
+    {"top_left_gangster_shooting.bmp", "Top_Left_Gangster_Shooting.bmp", 59, 131, 3},
+    {"top_right_gangster.bmp", "Top_Right_Gangster.bmp", 46, 88, 3},
+    {"top_right_gangster_shooting.bmp", "Top_Right_Gangster_Shooting.bmp", 46, 88, 3},
+    {"bottom_left_gangster.bmp", "Bottom_Left_Gangster.bmp", 46, 88, 3},
+    {"bottom_left_gangster_shooting.bmp", "Bottom_Left_Gangster_Shooting.bmp", 46, 88, 3},
+    {"street.bmp", nullptr, 892, 530, 3},
+    {"title.bmp", nullptr, 560, 434, 3},
+    {"mugshots.jpg", nullptr, 272, 178, 3},
+    {"portrait.jpg", nullptr, 190, 240, 1},
+    {"later_life.jpg", nullptr, 160, 210, 3},
+};
+
+class PictureFileTest : public testing::TestWithParam<Picture> {};
+
+void expectHeader(const QString& path, const Picture& picture, int scale) {
+    SCOPED_TRACE(path.toStdString());
+    const QByteArray data = readAll(path);
+    ASSERT_FALSE(data.isEmpty());
+    if (path.endsWith(".bmp")) {
+        const Header h = bmpHeader(data);
+        ASSERT_TRUE(h.valid);
+        EXPECT_EQ(h.bitsPerPixel, 24);
+        EXPECT_EQ(h.compression, 0);
+        EXPECT_EQ(h.width, picture.width * scale);
+        EXPECT_EQ(h.height, picture.height * scale);
+    } else {
+        const Header h = jpegHeader(data);
+        ASSERT_TRUE(h.valid);
+        EXPECT_TRUE(h.baseline);
+        EXPECT_FALSE(h.progressive);
+        EXPECT_EQ(h.components, picture.components);
+        EXPECT_EQ(h.width, picture.width * scale);
+        EXPECT_EQ(h.height, picture.height * scale);
+    }
+}
+
+TEST_P(PictureFileTest, HasItsFormatAndSize) {
+    const Picture& picture = GetParam();
+    expectHeader(asset(QString("builtin/") + picture.builtIn), picture, 1);
+    expectHeader(asset("builtin/" + doubled(picture.builtIn)), picture, 2);
+    if (picture.runtime != nullptr) {
+        expectHeader(asset(QString("Pictures/") + picture.runtime), picture, 1);
+        // The run-time file is the same picture as the built-in one.
+        EXPECT_EQ(readAll(asset(QString("Pictures/") + picture.runtime)),
+                  readAll(asset(QString("builtin/") + picture.builtIn)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureFileTest, testing::ValuesIn(kPictures),
+                         [](const testing::TestParamInfo<Picture>& param) {
+                             std::string name = param.param.builtIn;
+                             name = name.substr(0, name.find('.'));
+                             name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+                             return name;
+                         });
+
+TEST(ArtworkTest, IconsAreRoundWithTransparentCorners) {
+    for (int size : {48, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage icon(asset(QString("builtin/icon-%1.png").arg(size)));
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        ASSERT_TRUE(icon.hasAlphaChannel());
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(icon.pixel(size - 1, size - 1)), 0);
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+    }
+}
+
+double distance(QRgb a, QRgb b) {
+    const double dr = qRed(a) - qRed(b);
+    const double dg = qGreen(a) - qGreen(b);
+    const double db = qBlue(a) - qBlue(b);
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+double luminance(QRgb c) {
+    return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
+}
+
+// Mean luminance of `area` (in pixels at scale 1) of a picture drawn at `scale`.
+double meanLuminance(const QImage& image, QRect area, int scale) {
+    double sum = 0;
+    const QRect r(area.topLeft() * scale, area.size() * scale);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            sum += luminance(image.pixel(x, y));
+        }
+    }
+    return sum / (r.width() * r.height());
+}
+
+// A gangster's place on the street: its picture and its box there.
+struct Place {
+    const char* name;
+    const char* picture;
+    QRect box;
+};
+
+const Place kPlaces[] = {
+    {"F", "front_gangster", QRect(176, 325, 57, 132)},
+    {"BL", "bottom_left_gangster", QRect(336, 287, 46, 88)},
+    {"TL", "top_left_gangster", QRect(467, 326, 59, 131)},
+    {"TR", "top_right_gangster", QRect(576, 110, 46, 88)},
+    {"BR", "front_gangster", QRect(736, 323, 57, 132)},
+};
+
+// The edge of a gangster's picture is the opening he stands in, so he sits seamlessly on the
+// street; inside it there is a man, and when he shoots, a bright muzzle flash.
+TEST(ArtworkTest, GangstersSitSeamlesslyInTheirOpenings) {
+    for (int scale : {1, 2}) {
+        const QString at = scale == 1 ? "" : "@2x";
+        const QImage street(asset("builtin/street" + at + ".bmp"));
+        ASSERT_FALSE(street.isNull());
+        for (const Place& place : kPlaces) {
+            for (const char* variant : {"", "_shooting"}) {
+                SCOPED_TRACE(std::string(place.name) + variant + at.toStdString());
+                const QImage figure(
+                    asset(QString("builtin/%1%2%3.bmp").arg(place.picture, variant, at)));
+                ASSERT_EQ(figure.size(), place.box.size() * scale);
+                const QPoint origin = place.box.topLeft() * scale;
+                double worst = 0;
+                int changed = 0;
+                int flash = 0;
+                for (int y = 0; y < figure.height(); ++y) {
+                    for (int x = 0; x < figure.width(); ++x) {
+                        const QRgb own = figure.pixel(x, y);
+                        const double d = distance(own, street.pixel(origin + QPoint(x, y)));
+                        const bool border =
+                            x == 0 || y == 0 || x == figure.width() - 1 || y == figure.height() - 1;
+                        if (border) {
+                            worst = std::max(worst, d);
+                        }
+                        changed += d > 30 ? 1 : 0;
+                        flash += qRed(own) > 240 && qGreen(own) > 200 && qBlue(own) < 200 ? 1 : 0;
+                    }
+                }
+                EXPECT_LT(worst, 12.0);
+                EXPECT_GT(changed, figure.width() * figure.height() / 4);
+                if (std::string(variant).empty()) {
+                    EXPECT_EQ(flash, 0);
+                } else {
+                    EXPECT_GT(flash, 6 * scale * scale);
+                }
+            }
+        }
+    }
+}
+
+// The game writes its title in black on the white sign, and the credits in light grey below.
+TEST(ArtworkTest, TitleSignIsWhiteAndCreditsBackgroundIsDark) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        const QImage title(asset(scale == 1 ? "builtin/title.bmp" : "builtin/title@2x.bmp"));
+        ASSERT_EQ(title.size(), QSize(560, 434) * scale);
+        const QRect sign(QPoint(70, 22) * scale, QPoint(391, 123) * scale - QPoint(1, 1));
+        int notWhite = 0;
+        for (int y = sign.top(); y <= sign.bottom(); ++y) {
+            for (int x = sign.left(); x <= sign.right(); ++x) {
+                const QRgb c = title.pixel(x, y);
+                notWhite += std::min({qRed(c), qGreen(c), qBlue(c)}) < 250 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(notWhite, 0);
+        EXPECT_LT(meanLuminance(title, QRect(QPoint(88, 128), QPoint(361, 177)), scale), 90);
+    }
+}
+
+// The round's status captions are black text and red squares on the street's top band.
+TEST(ArtworkTest, StreetTopIsLightBehindTheStatusCaptions) {
+    const QRect captions[] = {
+        QRect(8, 0, 90, 22),      // Score
+        QRect(800, 0, 90, 22),    // Time
+        QRect(352, 0, 60, 15),    // Health
+        QRect(352, 16, 240, 17),  // the ten health squares
+    };
+    for (int scale : {1, 2}) {
+        const QImage street(asset(scale == 1 ? "builtin/street.bmp" : "builtin/street@2x.bmp"));
+        ASSERT_EQ(street.size(), QSize(892, 530) * scale);
+        for (const QRect& area : captions) {
+            SCOPED_TRACE(
+                QString("%1,%2 at %3x").arg(area.x()).arg(area.y()).arg(scale).toStdString());
+            EXPECT_GT(meanLuminance(street, area, scale), 150);
+        }
+    }
 }
 
 }  // namespace

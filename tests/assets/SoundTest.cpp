@@ -1,19 +1,414 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <numbers>
 #include <string>
+#include <vector>
 
-// The generated sounds, as the build wrote them into VQ_ASSET_DIR.
+#include "Music.h"
+
+// The generated sounds, as the build wrote them into VQ_ASSET_DIR: read back as a player would,
+// then measured the way a musician would listen to them (length, level, beat, key).
 namespace {
 
-std::string asset(const std::string& relative) { return std::string(VQ_ASSET_DIR) + "/" + relative; }
+using vq::assets::kSampleRate;
+using vq::assets::kSounds;
+using vq::assets::Sound;
+using vq::assets::TrackDesign;
 
-TEST(SoundTest, GunshotIsAWaveFile) {
-    std::ifstream in(asset("Sounds/gunshot2.wav"), std::ios::binary);
-    char riff[4] = {};
-    in.read(riff, 4);
-    EXPECT_EQ(std::string(riff, 4), "RIFF");
+constexpr double kRate = kSampleRate;
+constexpr const char* kNoteNames[12] = {"C",  "C#", "D",  "Eb", "E",  "F",
+                                        "F#", "G",  "Ab", "A",  "Bb", "B"};
+
+std::string asset(const std::string& relative) {
+    return std::string(VQ_ASSET_DIR) + "/" + relative;
+}
+
+// A RIFF WAVE file as it lies on disk.
+struct Wave {
+    std::string problem;  // empty when the file is a well-formed WAVE file
+    int format = 0;
+    int channels = 0;
+    int sampleRate = 0;
+    int bitsPerSample = 0;
+    std::vector<std::int16_t> samples;
+
+    double seconds() const { return static_cast<double>(samples.size()) / kRate; }
+};
+
+std::uint32_t le32(const std::vector<unsigned char>& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8U |
+           static_cast<std::uint32_t>(b[at + 2]) << 16U |
+           static_cast<std::uint32_t>(b[at + 3]) << 24U;
+}
+
+int le16(const std::vector<unsigned char>& b, std::size_t at) {
+    return static_cast<int>(static_cast<unsigned>(b[at]) | static_cast<unsigned>(b[at + 1]) << 8U);
+}
+
+Wave parseWave(const std::vector<unsigned char>& bytes) {
+    Wave w;
+    auto tag = [&](std::size_t at) {
+        return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    };
+    if (bytes.size() < 12 || tag(0) != "RIFF" || tag(8) != "WAVE") {
+        w.problem = "no RIFF WAVE header";
+        return w;
+    }
+    if (le32(bytes, 4) != bytes.size() - 8) {
+        w.problem = "RIFF size does not match the file";
+        return w;
+    }
+    bool haveFormat = false;
+    bool haveData = false;
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const std::string id = tag(at);
+        const std::size_t size = le32(bytes, at + 4);
+        const std::size_t body = at + 8;
+        if (body + size > bytes.size()) {
+            w.problem = "chunk '" + id + "' runs past the end of the file";
+            return w;
+        }
+        if (id == "fmt " && size >= 16) {
+            w.format = le16(bytes, body);
+            w.channels = le16(bytes, body + 2);
+            w.sampleRate = static_cast<int>(le32(bytes, body + 4));
+            const auto byteRate = le32(bytes, body + 8);
+            const int blockAlign = le16(bytes, body + 12);
+            w.bitsPerSample = le16(bytes, body + 14);
+            if (blockAlign != w.channels * w.bitsPerSample / 8 ||
+                byteRate != static_cast<std::uint32_t>(w.sampleRate * blockAlign)) {
+                w.problem = "inconsistent format chunk";
+                return w;
+            }
+            haveFormat = true;
+        } else if (id == "data" && haveFormat && w.bitsPerSample == 16) {
+            for (std::size_t i = body; i + 1 < body + size; i += 2) {
+                w.samples.push_back(static_cast<std::int16_t>(le16(bytes, i)));
+            }
+            haveData = true;
+        }
+        at = body + size + (size % 2);
+    }
+    if (!haveFormat || !haveData) {
+        w.problem = "missing format or data chunk";
+    }
+    return w;
+}
+
+// Each file is read once for all the tests.
+const Wave& wave(const TrackDesign& design) {
+    static std::map<std::string, Wave> cache;
+    auto it = cache.find(design.file);
+    if (it == cache.end()) {
+        std::ifstream in(asset(std::string("Sounds/") + design.file), std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>()};
+        it = cache.emplace(design.file, parseWave(bytes)).first;
+    }
+    return it->second;
+}
+
+double rms(const std::vector<std::int16_t>& x, std::size_t from, std::size_t to) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+        sum += static_cast<double>(x[i]) * x[i];
+    }
+    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+}
+
+double dbfs(double level) {
+    return 20.0 * std::log10(std::max(level, 1e-9) / 32768.0);
+}
+
+std::size_t samplesIn(double seconds) {
+    return static_cast<std::size_t>(seconds * kRate);
+}
+
+// Tempo: the beat is where the attacks of the music repeat. The attack strength is the rise of
+// the (log) energy of the signal's slope from one 256-sample frame to the next; its
+// autocorrelation peaks at the beat period (or a simple multiple of it).
+double estimateBpm(const std::vector<std::int16_t>& x) {
+    constexpr std::size_t kHop = 256;
+    std::vector<double> energy;
+    for (std::size_t from = 1; from + kHop <= x.size(); from += kHop) {
+        double e = 0.0;
+        for (std::size_t i = from; i < from + kHop; ++i) {
+            const double d = static_cast<double>(x[i]) - x[i - 1];
+            e += d * d;
+        }
+        energy.push_back(std::log(1.0 + e / kHop));
+    }
+    std::vector<double> onset(energy.size(), 0.0);
+    for (std::size_t i = 1; i < energy.size(); ++i) {
+        onset[i] = std::max(0.0, energy[i] - energy[i - 1]);
+    }
+    double mean = 0.0;
+    for (double v : onset) {
+        mean += v;
+    }
+    mean /= static_cast<double>(onset.size());
+    for (double& v : onset) {
+        v -= mean;
+    }
+    const double hopSeconds = kHop / kRate;
+    const auto shortest = static_cast<std::size_t>(60.0 / 250.0 / hopSeconds);
+    const auto longest = static_cast<std::size_t>(60.0 / 60.0 / hopSeconds) + 1;
+    std::vector<double> r(longest + 2, 0.0);
+    for (std::size_t lag = shortest - 1; lag <= longest + 1; ++lag) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i + lag < onset.size(); ++i) {
+            sum += onset[i] * onset[i + lag];
+        }
+        r[lag] = sum / static_cast<double>(onset.size() - lag);
+    }
+    std::size_t best = shortest;
+    for (std::size_t lag = shortest; lag <= longest; ++lag) {
+        if (r[lag] > r[best]) {
+            best = lag;
+        }
+    }
+    // Between frames: the top of the parabola through the peak and its neighbours.
+    const double a = r[best - 1];
+    const double b = r[best];
+    const double c = r[best + 1];
+    const double shift = (a - 2.0 * b + c) != 0.0 ? 0.5 * (a - c) / (a - 2.0 * b + c) : 0.0;
+    return 60.0 / ((static_cast<double>(best) + shift) * hopSeconds);
+}
+
+// Pitch-class energy: the music at a quarter of the sample rate, cut in Hann-windowed blocks of
+// 0.37 s; in each block a Goertzel filter measures every semitone from E2 to B6.
+std::array<double, 12> pitchClassProfile(const std::vector<std::int16_t>& x, std::size_t from,
+                                         std::size_t to) {
+    constexpr std::size_t kDecimation = 4;
+    constexpr std::size_t kBlock = 4096;
+    constexpr double kLowRate = kRate / kDecimation;
+    std::vector<double> low;
+    for (std::size_t i = from; i + kDecimation <= to; i += kDecimation) {
+        double sum = 0.0;
+        for (std::size_t j = 0; j < kDecimation; ++j) {
+            sum += x[i + j];
+        }
+        low.push_back(sum / kDecimation);
+    }
+    std::vector<double> window(kBlock);
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        window[i] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) /
+                                         static_cast<double>(kBlock - 1));
+    }
+    std::array<double, 12> profile{};
+    std::vector<double> block(kBlock);
+    for (std::size_t start = 0; start + kBlock <= low.size(); start += kBlock) {
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            block[i] = low[start + i] * window[i];
+        }
+        for (int pitch = 40; pitch < 96; ++pitch) {
+            const double f = 440.0 * std::pow(2.0, (pitch - 69) / 12.0);
+            const double coeff = 2.0 * std::cos(2.0 * std::numbers::pi * f / kLowRate);
+            double s1 = 0.0;
+            double s2 = 0.0;
+            for (double v : block) {
+                const double s0 = v + coeff * s1 - s2;
+                s2 = s1;
+                s1 = s0;
+            }
+            const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+            profile[static_cast<std::size_t>(pitch % 12)] += std::sqrt(std::max(power, 0.0));
+        }
+    }
+    return profile;
+}
+
+struct Key {
+    int tonic = 0;
+    bool minor = false;
+    std::string name() const {
+        return std::string(kNoteNames[tonic]) + (minor ? " minor" : " major");
+    }
+};
+
+// The key whose tonal hierarchy (Krumhansl and Kessler's probe-tone ratings) best correlates
+// with the profile.
+Key estimateKey(const std::array<double, 12>& profile) {
+    constexpr std::array<double, 12> kMajor{6.35, 2.23, 3.48, 2.33, 4.38, 4.09,
+                                            2.52, 5.19, 2.39, 3.66, 2.29, 2.88};
+    constexpr std::array<double, 12> kMinor{6.33, 2.68, 3.52, 5.38, 2.60, 3.53,
+                                            2.54, 4.75, 3.98, 2.69, 3.34, 3.17};
+    auto correlation = [&](const std::array<double, 12>& model, int tonic) {
+        double mx = 0.0;
+        double my = 0.0;
+        for (std::size_t i = 0; i < 12; ++i) {
+            mx += profile[i] / 12.0;
+            my += model[i] / 12.0;
+        }
+        double sxy = 0.0;
+        double sxx = 0.0;
+        double syy = 0.0;
+        for (std::size_t i = 0; i < 12; ++i) {
+            const double dx = profile[(i + static_cast<std::size_t>(tonic)) % 12] - mx;
+            const double dy = model[i] - my;
+            sxy += dx * dy;
+            sxx += dx * dx;
+            syy += dy * dy;
+        }
+        return sxy / std::sqrt(sxx * syy);
+    };
+    Key best;
+    double bestScore = -2.0;
+    for (int tonic = 0; tonic < 12; ++tonic) {
+        for (bool minor : {false, true}) {
+            const double score = correlation(minor ? kMinor : kMajor, tonic);
+            if (score > bestScore) {
+                bestScore = score;
+                best = Key{tonic, minor};
+            }
+        }
+    }
+    return best;
+}
+
+std::string soundName(const testing::TestParamInfo<Sound>& info) {
+    std::string name;
+    for (const char* c = info.param.design.file; *c != '.' && *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) != 0) {
+            name += *c;
+        }
+    }
+    return name;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every sound the game ships.
+
+class SoundFileTest : public testing::TestWithParam<Sound> {};
+
+TEST_P(SoundFileTest, IsMonoSixteenBitPcmAtTheGamesRate) {
+    const Wave& w = wave(GetParam().design);
+    ASSERT_EQ(w.problem, "");
+    EXPECT_EQ(w.format, 1);
+    EXPECT_EQ(w.channels, 1);
+    EXPECT_EQ(w.sampleRate, kSampleRate);
+    EXPECT_EQ(w.bitsPerSample, 16);
+}
+
+TEST_P(SoundFileTest, LastsAsLongAsDesigned) {
+    const TrackDesign& d = GetParam().design;
+    const Wave& w = wave(d);
+    EXPECT_GE(w.seconds(), d.minSeconds);
+    EXPECT_LE(w.seconds(), d.maxSeconds);
+}
+
+TEST_P(SoundFileTest, IsClearlyAudibleAndNeverClips) {
+    const Wave& w = wave(GetParam().design);
+    ASSERT_FALSE(w.samples.empty());
+    const auto [low, high] = std::minmax_element(w.samples.begin(), w.samples.end());
+    EXPECT_GT(*low, -32767) << "a sample sits at full scale";
+    EXPECT_LT(*high, 32767) << "a sample sits at full scale";
+    const double peak = std::max(-static_cast<double>(*low), static_cast<double>(*high));
+    EXPECT_GT(dbfs(peak), -3.0);
+    EXPECT_GT(dbfs(rms(w.samples, 0, w.samples.size())), -30.0);
+}
+
+// The game plays the title tracks again from the top when they end: both ends must be silent
+// so that the restart does not click.
+TEST_P(SoundFileTest, StartsAndEndsInSilence) {
+    const Wave& w = wave(GetParam().design);
+    ASSERT_GT(w.samples.size(), samplesIn(0.02));
+    EXPECT_LE(std::abs(w.samples.front()), 16);
+    EXPECT_LE(std::abs(w.samples.back()), 16);
+    const std::size_t n = w.samples.size();
+    EXPECT_LT(dbfs(rms(w.samples, n - samplesIn(0.01), n)), -40.0);
+}
+
+// The file the build wrote is exactly what the generator renders now, so every build and
+// every machine ships the same sounds.
+TEST_P(SoundFileTest, IsWhatTheGeneratorRenders) {
+    const Wave& w = wave(GetParam().design);
+    const std::vector<std::int16_t> rendered = GetParam().make();
+    ASSERT_EQ(rendered.size(), w.samples.size());
+    EXPECT_TRUE(rendered == w.samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, SoundFileTest, testing::ValuesIn(kSounds), soundName);
+
+// ---------------------------------------------------------------------------------------------
+// The four title tunes.
+
+std::vector<Sound> tunes() {
+    std::vector<Sound> out;
+    for (const Sound& s : kSounds) {
+        if (s.design.bpm > 0.0) {
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+class TuneTest : public testing::TestWithParam<Sound> {};
+
+TEST_P(TuneTest, KeepsItsDesignedTempo) {
+    const TrackDesign& d = GetParam().design;
+    const double bpm = estimateBpm(wave(d).samples);
+    bool matches = false;
+    for (double multiple : {0.5, 1.0, 2.0}) {
+        matches = matches || std::abs(bpm / (d.bpm * multiple) - 1.0) < 0.03;
+    }
+    EXPECT_TRUE(matches) << "heard " << bpm << " beats a minute, designed " << d.bpm;
+}
+
+TEST_P(TuneTest, IsInItsDesignedKey) {
+    const TrackDesign& d = GetParam().design;
+    const Wave& w = wave(d);
+    const Key key = estimateKey(pitchClassProfile(w.samples, 0, w.samples.size()));
+    const Key designed{d.tonicPitchClass, d.minor};
+    EXPECT_EQ(key.name(), designed.name());
+}
+
+// A tune that loops must come home before it starts again: the last chord is the tonic's.
+TEST_P(TuneTest, EndsOnItsTonicChord) {
+    const TrackDesign& d = GetParam().design;
+    const Wave& w = wave(d);
+    const std::size_t n = w.samples.size();
+    const auto profile = pitchClassProfile(w.samples, n - samplesIn(2.0), n);
+    const auto strongest = static_cast<int>(
+        std::distance(profile.begin(), std::max_element(profile.begin(), profile.end())));
+    const int third = (d.tonicPitchClass + (d.minor ? 3 : 4)) % 12;
+    const int fifth = (d.tonicPitchClass + 7) % 12;
+    EXPECT_TRUE(strongest == d.tonicPitchClass || strongest == third || strongest == fifth)
+        << "the ending leans on " << kNoteNames[strongest];
+    const Key ending = estimateKey(profile);
+    EXPECT_EQ(ending.tonic, d.tonicPitchClass) << "the ending sounds in " << ending.name();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, TuneTest, testing::ValuesIn(tunes()), soundName);
+
+// ---------------------------------------------------------------------------------------------
+// The gunshot.
+
+TEST(SoundGunshotTest, CracksAtOnceAndDiesAway) {
+    const Wave& w = wave(vq::assets::kGunshotDesign);
+    ASSERT_GT(w.samples.size(), samplesIn(0.2));
+    const auto loudest = std::max_element(w.samples.begin(), w.samples.end(), [](auto a, auto b) {
+        return std::abs(static_cast<int>(a)) < std::abs(static_cast<int>(b));
+    });
+    const auto at = static_cast<std::size_t>(std::distance(w.samples.begin(), loudest));
+    EXPECT_LT(static_cast<double>(at) / kRate, 0.005);
+    const double peak = dbfs(std::abs(static_cast<int>(*loudest)));
+    EXPECT_GE(peak, -3.0);
+    EXPECT_LE(peak, -1.0);
+    const std::size_t n = w.samples.size();
+    const double head = rms(w.samples, 0, samplesIn(0.05));
+    const double tail = rms(w.samples, n - samplesIn(0.05), n);
+    EXPECT_LT(dbfs(tail), dbfs(head) - 30.0);
 }
 
 }  // namespace

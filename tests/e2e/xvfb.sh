@@ -61,3 +61,45 @@ screenshot() {
     local id=$1 file=$2
     import -window "$id" "$file" 2>/dev/null || fail "could not take a screenshot of $id"
 }
+
+# The menu bar's height: a window's height less its client area's.
+menu_bar_of() {
+    local id=$1 client_height=$2
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    echo $((HEIGHT - client_height))
+}
+
+# Prints the colours ("r,g,b") of the given pixels of an image, one line each. Points are
+# "x,y" arguments.
+pixels_of() {
+    local image=$1
+    shift
+    local format="" p
+    for p in "$@"; do
+        format+="%[fx:int(255*p{${p}}.r)],%[fx:int(255*p{${p}}.g)],%[fx:int(255*p{${p}}.b)]\n"
+    done
+    convert "$image" -format "$format" info: 2>/dev/null
+}
+
+# Whether two "r,g,b" colours differ by more than a small tolerance.
+colours_differ() {
+    local IFS=,
+    # shellcheck disable=SC2206
+    local a=($1) b=($2)
+    local d=$(((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2 + (a[2] - b[2]) ** 2))
+    [ "$d" -gt 900 ]
+}
+
+# Waits for a visible window of the given name; prints its id.
+wait_named_window() {
+    local name=$1 id
+    for _ in $(seq 1 200); do
+        id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "no window named $name appeared"
+}

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A password typed into the real input box takes effect in the next round: "mags" shows the
+# shot counter below the score.
+set -euo pipefail
+game=$1
+shots=$2
+mkdir -p "$shots"
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
+street="$(dirname "$game")/builtin/street.bmp"
+
+start_xvfb 1280x1024
+"$game" >"$shots/password.log" 2>&1 &
+GAME_PID=$!
+
+title=$(wait_single_window 559)
+xdotool windowfocus --sync "$title"
+# Alt+M opens "&Menu" on its first enabled item, "Password".
+xdotool key --clearmodifiers alt+m
+sleep 0.3
+xdotool key --clearmodifiers Return
+box=$(wait_named_window '^Password$')
+screenshot "$box" "$shots/password-box.png"
+xdotool windowfocus --sync "$box"
+xdotool type --delay 40 "mags"
+xdotool key --clearmodifiers Return
+for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name '^Password$' >/dev/null 2>&1 || break
+    sleep 0.05
+done
+
+# "Play the Game" still has the focus.
+xdotool windowfocus --sync "$title"
+xdotool key --clearmodifiers Return
+window=$(wait_single_window 892)
+bar=$(menu_bar_of "$window" 527)
+sleep 0.5
+screenshot "$window" "$shots/password-round.png"
+# The shot counter's place (8, 24, 97 x 25) now differs from the bare street: its caption shows.
+convert "$shots/password-round.png" -crop "97x25+8+$((24 + bar))" +repage "$shots/counter.png"
+convert "$street" -crop "97x25+8+24" +repage "$shots/counter-street.png"
+differing=$(compare -metric AE -fuzz 15% "$shots/counter.png" "$shots/counter-street.png" null: 2>&1 || true)
+[ "${differing%% *}" -gt 40 ] || fail "the shot counter does not show ($differing pixels differ)"
+echo "password: 'mags' typed into the box shows the shot counter in the next round"

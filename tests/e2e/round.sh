@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A real round under a real X server: shoot the gangsters as they show (found by comparing the
+# screen with the street picture at their places), see the score rise and the pips fall, and
+# reach the end message and the first history page.
+set -euo pipefail
+game=$1
+shots=$2
+mkdir -p "$shots"
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
+street="$(dirname "$game")/builtin/street.bmp"
+[ -f "$street" ] || fail "no street picture at $street"
+
+start_xvfb 1280x1024
+"$game" >"$shots/round.log" 2>&1 &
+GAME_PID=$!
+
+title=$(wait_single_window 559)
+xdotool windowfocus --sync "$title"
+xdotool key --clearmodifiers Return
+window=$(wait_single_window 892)
+bar=$(menu_bar_of "$window" 527)
+
+# Where to look for each gangster: points on the figure, in client pixels.
+positions=(F TL TR BL BR)
+points=("204,380" "496,380" "599,150" "359,330" "764,380")
+mapfile -t street_colours < <(pixels_of "$street" "${points[@]}")
+pips=()
+for i in $(seq 0 9); do pips+=("$((360 + 24 * i)),$((24 + bar))"); done
+
+shot="$shots/round-now.png"
+first_score=""
+hits=0
+lowest_pips=10
+ended=""
+for _ in $(seq 1 600); do
+    if end=$(xdotool search --onlyvisible --name '^You (Win|Lost)!$' 2>/dev/null | head -n 1) &&
+        [ -n "$end" ]; then
+        ended=$end
+        break
+    fi
+    import -window "$window" "$shot" 2>/dev/null || continue
+    score_now=$(convert "$shot" -crop "97x25+8+$bar" +repage -format '%#' info: 2>/dev/null)
+    [ -n "$first_score" ] || first_score=$score_now
+    # Count the red pips.
+    red=0
+    while read -r c; do
+        [ "$c" = "255,0,0" ] && red=$((red + 1))
+    done < <(pixels_of "$shot" "${pips[@]}")
+    [ "$red" -lt "$lowest_pips" ] && lowest_pips=$red
+    # Let them hit us twice first, then shoot every gangster in sight.
+    [ "$lowest_pips" -le 8 ] || continue
+    shifted=()
+    for p in "${points[@]}"; do shifted+=("${p%,*},$((${p#*,} + bar))"); done
+    mapfile -t seen < <(pixels_of "$shot" "${shifted[@]}")
+    for i in "${!positions[@]}"; do
+        if colours_differ "${seen[$i]}" "${street_colours[$i]}"; then
+            xdotool mousemove --window "$window" "${points[$i]%,*}" "$((${points[$i]#*,} + bar))" click 1
+            hits=$((hits + 1))
+        fi
+    done
+    if [ "$hits" -gt 0 ] && [ -z "${score_changed:-}" ]; then
+        sleep 0.2
+        import -window "$window" "$shot" 2>/dev/null || true
+        now=$(convert "$shot" -crop "97x25+8+$bar" +repage -format '%#' info: 2>/dev/null)
+        if [ "$now" != "$first_score" ]; then
+            score_changed=1
+            cp "$shot" "$shots/round-scored.png"
+        fi
+    fi
+    sleep 0.05
+done
+[ -n "$ended" ] || fail "the round did not end"
+[ "$hits" -gt 0 ] || fail "no gangster was ever seen"
+[ -n "${score_changed:-}" ] || fail "the score never changed after $hits shots at gangsters"
+[ "$lowest_pips" -lt 10 ] || fail "the health pips never fell"
+screenshot "$window" "$shots/round-end.png"
+
+# OK on the end message opens the first history page.
+xdotool windowfocus --sync "$ended"
+xdotool key --clearmodifiers Return
+page=$(wait_single_window 654)
+screenshot "$page" "$shots/history-1.png"
+echo "round: $hits shots at gangsters, pips down to $lowest_pips, ended on history page 1"
