@@ -22,10 +22,17 @@ start_xvfb() {
     return 1
 }
 
+# Folders a test made for itself, removed at its end.
+CLEANUP_DIRS=()
+
 stop_all() {
     [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null || true
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
+    local d
+    for d in "${CLEANUP_DIRS[@]}"; do
+        rm -rf "$d"
+    done
 }
 trap stop_all EXIT
 
