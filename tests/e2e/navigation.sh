@@ -43,6 +43,25 @@ xdotool key --clearmodifiers Return
 title=$(wait_single_window 559)
 screenshot "$title" "$shots/title-again.png"
 
+# "Skip the Game" (Tab from "Play the Game"), then leaf through the history pages: each opens
+# with the focus on ">", so Return goes on.
+xdotool windowfocus --sync "$title"
+xdotool key --clearmodifiers Tab Return
+widths=(654 654 728 608)
+for n in 1 2 3 4; do
+    page=$(wait_single_window "${widths[$((n - 1))]}")
+    screenshot "$page" "$shots/history-$n.png"
+    xdotool windowfocus --sync "$page"
+    [ "$n" = 4 ] || xdotool key --clearmodifiers Return
+done
+# Ctrl+X does nothing on the last page; its focus is on "Title".
+xdotool key --clearmodifiers ctrl+x
+sleep 0.5
+kill -0 "$GAME_PID" 2>/dev/null || fail "Ctrl+X ended the program on the last history page"
+[ "$(wait_single_window 608)" = "$page" ] || fail "the last history page changed on Ctrl+X"
+xdotool key --clearmodifiers Return
+title=$(wait_single_window 559)
+
 # Ctrl+X ends the program.
 xdotool windowfocus --sync "$title"
 xdotool key --clearmodifiers ctrl+x
