@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "media/MediaPath.h"
+#include "shell/Trace.h"
 
 namespace vq::media {
 
@@ -249,6 +250,7 @@ Mix_Chunk* SdlSound::chunk(const std::string& resolvedPath) {
 }
 
 void SdlSound::playChunk(Mix_Chunk* c) {
+    Trace::mark("gunshot");
     if (Mix_PlayChannel(-1, c, 0) == -1) {
         // Every channel is busy: the oldest sound makes way.
         Mix_HaltChannel(Mix_GroupOldest(-1));

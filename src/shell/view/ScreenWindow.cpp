@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "shell/Trace.h"
 #include "shell/view/GameHost.h"
 #include "shell/view/QtPlatform.h"
 #include "shell/view/ViewStyle.h"
@@ -53,6 +54,9 @@ ClientArea::ClientArea(Screen& screen, GameHost& host, QWidget* parent)
 }
 
 void ClientArea::paintEvent(QPaintEvent* /*event*/) {
+    struct Painted {
+        ~Painted() { Trace::mark("paint"); }
+    } painted;
     QPainter p(this);
     const Form* form = screen_.form();
     if (form == nullptr) {
@@ -90,6 +94,7 @@ void ClientArea::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
+    Trace::mark("click");
     const TwipPoint at = twipsAt(event->position());
     host_.dispatch([this, at] { screen_.clickClient(at); });
 }

@@ -1,0 +1,38 @@
+#include "shell/Trace.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vq {
+
+namespace {
+
+std::FILE* traceFile() {
+    static std::FILE* file = [] {
+        const char* path = std::getenv("VQ_TRACE");
+        std::FILE* f = (path != nullptr && *path != '\0') ? std::fopen(path, "w") : nullptr;
+        if (f != nullptr) {
+            std::setvbuf(f, nullptr, _IOLBF, 0);
+        }
+        return f;
+    }();
+    return file;
+}
+
+}  // namespace
+
+bool Trace::enabled() { return traceFile() != nullptr; }
+
+void Trace::mark(const char* name) {
+    std::FILE* f = traceFile();
+    if (f == nullptr) {
+        return;
+    }
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    std::fprintf(f, "%s %lld\n", name, static_cast<long long>(ns));
+}
+
+}  // namespace vq
