@@ -241,7 +241,7 @@ TEST(ArtworkTest, GangstersSitSeamlesslyInTheirOpenings) {
                             worst = std::max(worst, d);
                         }
                         changed += d > 30 ? 1 : 0;
-                        flash += qRed(own) > 240 && qGreen(own) > 200 && qBlue(own) < 200 ? 1 : 0;
+                        flash += qRed(own) > 245 && qGreen(own) > 210 && qBlue(own) < 150 ? 1 : 0;
                     }
                 }
                 EXPECT_LT(worst, 12.0);

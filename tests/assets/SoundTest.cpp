@@ -4,15 +4,24 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "Music.h"
+
+namespace vq::assets {
+// Names a sound by its file in test reports.
+void PrintTo(const Sound& sound, std::ostream* out) {
+    *out << sound.design.file;
+}
+}  // namespace vq::assets
 
 // The generated sounds, as the build wrote them into VQ_ASSET_DIR: read back as a player would,
 // then measured the way a musician would listen to them (length, level, beat, key).
@@ -40,7 +49,10 @@ struct Wave {
     int bitsPerSample = 0;
     std::vector<std::int16_t> samples;
 
-    double seconds() const { return static_cast<double>(samples.size()) / kRate; }
+    double seconds() const {
+        const int frames = std::max(sampleRate * channels, 1);
+        return static_cast<double>(samples.size()) / frames;
+    }
 };
 
 std::uint32_t le32(const std::vector<unsigned char>& b, std::size_t at) {
@@ -311,9 +323,9 @@ TEST_P(SoundFileTest, IsClearlyAudibleAndNeverClips) {
     const Wave& w = wave(GetParam().design);
     ASSERT_FALSE(w.samples.empty());
     const auto [low, high] = std::minmax_element(w.samples.begin(), w.samples.end());
-    EXPECT_GT(*low, -32767) << "a sample sits at full scale";
-    EXPECT_LT(*high, 32767) << "a sample sits at full scale";
     const double peak = std::max(-static_cast<double>(*low), static_cast<double>(*high));
+    // A clipped sound is cut flat at (or just below) full scale; ours keep some headroom.
+    EXPECT_LT(dbfs(peak), -0.5) << "peaks at full scale";
     EXPECT_GT(dbfs(peak), -3.0);
     EXPECT_GT(dbfs(rms(w.samples, 0, w.samples.size())), -30.0);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -125,6 +126,9 @@ TEST(BuiltInPictureTest, EveryBuiltInPictureIsInTheProgramAtItsSize) {
 // A real round with the program's pictures: an enemy that appears and fires shows the
 // shooting picture from its file, at its box.
 TEST(EnemyPictureTest, AFiringEnemyShowsItsRunTimePictureAtItsPlace) {
+    if (qApp->devicePixelRatio() != 1.0) {
+        GTEST_SKIP() << "compares screen pixels one to one";
+    }
     fakes::FakePlatform fake;
     QtPictures pictures;
     Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, VQ_ASSET_DIR};

@@ -82,7 +82,7 @@ TEST_F(ScreenWindowTest, EveryScreenHasItsCaptionClientSizeAndNoFrameButtons) {
         EXPECT_EQ(w->size(), QSize(e.client.width(), e.client.height() + w->menuBar()->height()));
         EXPECT_EQ(w->minimumSize(), w->maximumSize());  // cannot be resized
         const Qt::WindowFlags flags = w->windowFlags();
-        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));  // no border, as designed
         EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -268,6 +268,65 @@ TEST_F(ScreenWindowTest, RealInformationBoxShowsTitleTextAndIcon) {
     EXPECT_EQ(title, "About");
     EXPECT_EQ(text, "line one\nline two");
     EXPECT_EQ(icon, QMessageBox::Information);
+}
+
+}  // namespace
+}  // namespace vq::view
+
+namespace vq::view {
+namespace {
+
+TEST_F(ScreenWindowTest, GameTimeStandsStillWhileThePlayerIsAway) {
+    reach(ScreenId::GameMain);
+    ScreenWindow* w = window(ScreenId::GameMain);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_FALSE(game.scheduler().paused());
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    EXPECT_TRUE(host.away());
+    EXPECT_TRUE(game.scheduler().paused());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_FALSE(game.scheduler().paused());
+    // Leaving the round while away leaves no pause behind for the title screen.
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    game.screen(ScreenId::GameMain).chooseMenuItem("mnuBackItem");
+    EXPECT_FALSE(game.scheduler().paused());
+}
+
+// Runs with QT_SCALE_FACTOR=2: every screen twice the size, drawn from the pictures made for
+// it, and clicks still land on the controls under them.
+TEST_F(ScreenWindowTest, ScaledUpScreensStaySharpAndExact) {
+    if (qApp->devicePixelRatio() < 2.0) {
+        GTEST_SKIP() << "needs a screen scaled 2x";
+    }
+    ScreenWindow* title = window(ScreenId::Title);
+    ASSERT_NE(title, nullptr);
+    const QPixmap shot = title->clientArea()->grab();
+    EXPECT_EQ(shot.size(), QSize(559 * 2, 433 * 2));
+    const auto* background =
+        dynamic_cast<const QtPicture*>(game.screen(ScreenId::Title).form()->background().data.get());
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->pixmap.devicePixelRatio(), 2.0);
+    EXPECT_EQ(background->pixmap.size(), QSize(560 * 2, 434 * 2));
+
+    reach(ScreenId::GameMain);
+    QWidget* client = window(ScreenId::GameMain)->clientArea();
+    EXPECT_EQ(client->size(), QSize(892, 527));  // in the layout's pixels
+    QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(300, 400));
+    EXPECT_EQ(game.state().Shots, 1);
+    QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(20, 10));  // lblScore
+    EXPECT_EQ(game.state().Shots, 1);
+    // The last pixel column of Label1 (5280 + 1575 twips ends inside pixel 456) still takes
+    // the click; the next one is the street.
+    QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(456, 30));
+    EXPECT_EQ(game.state().Shots, 1);
+    QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(457, 30));
+    EXPECT_EQ(game.state().Shots, 2);
 }
 
 }  // namespace

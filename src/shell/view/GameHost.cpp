@@ -35,6 +35,19 @@ void GameHost::dispatch(const std::function<void()>& handler) {
 
 void GameHost::unloadFromWindow(ScreenId id) { game_.shell().unload(id); }
 
+void GameHost::setAway(bool away) {
+    if (away == away_ || game_.shell().ended()) {
+        return;
+    }
+    away_ = away;
+    if (away) {
+        game_.scheduler().pause();
+    } else {
+        game_.scheduler().resume();
+    }
+    arm();
+}
+
 void GameHost::wake() {
     Scheduler& s = game_.scheduler();
     if (s.paused() || s.halted()) {
@@ -90,6 +103,9 @@ void GameHost::screenShown(Screen& screen) {
 }
 
 void GameHost::screenUnloaded(Screen& screen) {
+    if (screen.id() == ScreenId::GameMain) {
+        setAway(false);  // the pause belonged to the round
+    }
     auto& slot = windows_[static_cast<std::size_t>(screen.id())];
     if (slot) {
         // The window may be inside one of its own handlers: let it go once they return.

@@ -26,6 +26,9 @@ public:
     // Runs an input handler, then brings the windows and the wake-up up to date.
     void dispatch(const std::function<void()>& handler);
     void unloadFromWindow(ScreenId id);
+    // The player has left the game screen for another window (true) or come back (false).
+    void setAway(bool away);
+    bool away() const { return away_; }
 
     ScreenWindow* window(ScreenId id) const;
     Game& game() { return game_; }
@@ -47,6 +50,7 @@ private:
     QTimer timer_;
     Millis offset_ = 0;  // wall time that is not game time: the pauses
     std::uint64_t seenResumes_ = 0;
+    bool away_ = false;
     std::array<QPointer<ScreenWindow>, kAllScreens.size()> windows_{};
 };
 

@@ -39,8 +39,10 @@ QPixmap placeholder(int width, int height) {
 }
 
 Picture picture(QPixmap pixmap, std::string source) {
-    const int w = pixmap.width();
-    const int h = pixmap.height();
+    // Sizes in the pixels of the layout, whatever the rendition.
+    const QSizeF size = pixmap.deviceIndependentSize();
+    const int w = qRound(size.width());
+    const int h = qRound(size.height());
     return Picture{w, h, std::make_shared<QtPicture>(std::move(pixmap)), std::move(source)};
 }
 
@@ -67,8 +69,17 @@ void QtBoxes::beep() { QApplication::beep(); }
 void QtExit::exitProgram() { QCoreApplication::exit(0); }
 
 Picture QtPictures::builtIn(const BuiltInPicture& p) {
-    QPixmap pixmap(QString::fromUtf8(p.key));
-    if (pixmap.isNull()) {
+    // On a screen scaled up, the built-in pictures come in the rendition drawn for it.
+    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap;
+    if (ratio > 1.0) {
+        QString hi = QString::fromUtf8(p.key);
+        hi.insert(hi.lastIndexOf('.'), QStringLiteral("@2x"));
+        if (pixmap.load(hi)) {
+            pixmap.setDevicePixelRatio(2.0);
+        }
+    }
+    if (pixmap.isNull() && !pixmap.load(QString::fromUtf8(p.key))) {
         pixmap = placeholder(p.width, p.height);
     }
     return picture(std::move(pixmap), p.key);

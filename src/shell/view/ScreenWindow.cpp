@@ -64,8 +64,11 @@ void ClientArea::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     p.fillRect(rect(), qtColor(form->backColor()));
+    // Pictures without a rendition for a scaled-up screen are scaled smoothly.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (const QPixmap* bg = pixmapOf(form->background())) {
-        p.drawPixmap(0, 0, *bg);  // unscaled, from the top-left corner
+        // Unscaled, from the top-left corner.
+        p.drawPixmap(QRect(QPoint(0, 0), bg->deviceIndependentSize().toSize()), *bg);
     }
     for (const auto& control : form->controls()) {
         if (!control->visible()) {
@@ -82,7 +85,8 @@ void ClientArea::paintEvent(QPaintEvent* /*event*/) {
             case ControlKind::Image: {
                 const auto& box = static_cast<const ImageBox&>(*control);
                 if (const QPixmap* pm = pixmapOf(box.picture())) {
-                    p.drawPixmap(pixelRect(box.rect()).topLeft(), *pm);
+                    const QRect at = pixelRect(box.rect());
+                    p.drawPixmap(QRect(at.topLeft(), pm->deviceIndependentSize().toSize()), *pm);
                 }
                 break;
             }
@@ -104,7 +108,7 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(eve
 
 ScreenWindow::ScreenWindow(Screen& screen, GameHost& host)
     : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+              Qt::Window | Qt::FramelessWindowHint),
       screen_(screen),
       host_(host) {
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -205,6 +209,16 @@ void ScreenWindow::present() {
     activateWindow();
     if (firstFocus_ != nullptr) {
         firstFocus_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// The round waits while the player is away: when the game screen loses the focus, game time
+// stands still until it comes back.
+void ScreenWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && screen_.id() == ScreenId::GameMain &&
+        screen_.loaded()) {
+        host_.setAway(!isActiveWindow());
     }
 }
 
