@@ -2,10 +2,18 @@
 # files land beside the executable (Pictures/, Sounds/), the built-in pictures in builtin/,
 # from where they are compiled into the program.
 
-add_executable(vq_picgen tools/assets/picgen.cpp tools/assets/Artwork.cpp)
+add_executable(vq_picgen
+    tools/assets/picgen.cpp
+    tools/assets/Artwork.cpp
+    tools/assets/Paint.cpp
+    tools/assets/Street.cpp
+    tools/assets/Gangsters.cpp
+    tools/assets/Photographs.cpp
+)
 target_link_libraries(vq_picgen PRIVATE Qt6::Gui)
 
-add_executable(vq_soundgen tools/assets/soundgen.cpp tools/assets/Music.cpp tools/assets/Wav.cpp)
+add_executable(vq_soundgen tools/assets/soundgen.cpp tools/assets/Music.cpp tools/assets/Tunes.cpp
+    tools/assets/Synth.cpp tools/assets/Notation.cpp tools/assets/Wav.cpp)
 
 set(VQ_RUNTIME_PICTURES "")
 foreach(stem Front_Gangster Top_Left_Gangster Top_Right_Gangster Bottom_Left_Gangster)
@@ -38,7 +46,7 @@ endforeach()
 
 add_custom_command(
     OUTPUT ${VQ_RUNTIME_PICTURES} ${VQ_BUILTIN_PICTURES}
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             $<TARGET_FILE:vq_picgen> ${CMAKE_BINARY_DIR}
     DEPENDS vq_picgen
     COMMENT "Drawing the game's pictures"
@@ -46,7 +54,8 @@ add_custom_command(
 
 add_custom_command(
     OUTPUT ${VQ_SOUNDS}
-    COMMAND $<TARGET_FILE:vq_soundgen> ${CMAKE_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:vq_soundgen> ${CMAKE_BINARY_DIR}
     DEPENDS vq_soundgen
     COMMENT "Composing the game's music and sounds"
     VERBATIM)

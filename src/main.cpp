@@ -11,7 +11,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vescarro's Quorvane"));
-    QApplication::setDesktopFileName(QStringLiteral("vescarros-quorvane"));
+    QApplication::setDesktopFileName(QStringLiteral("io.quorvane.VescarrosQuorvane"));
     // The game ends when its last screen goes, which the game itself decides.
     QApplication::setQuitOnLastWindowClosed(false);
     vq::view::loadGameFonts();

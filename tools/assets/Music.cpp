@@ -1,48 +1,46 @@
 #include "Music.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "Synth.h"
+
 namespace vq::assets {
 
-namespace {
-
-// A plain tune of sine notes: frequencies in Hz, each `noteSeconds` long.
-std::vector<std::int16_t> tune(const std::vector<double>& notes, double noteSeconds) {
-    const auto perNote = static_cast<std::size_t>(noteSeconds * kSampleRate);
-    std::vector<std::int16_t> out;
-    out.reserve(notes.size() * perNote);
-    for (double f : notes) {
-        for (std::size_t i = 0; i < perNote; ++i) {
-            const double t = static_cast<double>(i) / kSampleRate;
-            const double env = std::min(1.0, 20.0 * t) * std::exp(-2.0 * t);
-            out.push_back(static_cast<std::int16_t>(
-                8000.0 * env * std::sin(2.0 * std::numbers::pi * f * t)));
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-std::vector<std::int16_t> titleTrack() {
-    return tune({262, 330, 392, 523, 392, 330, 262, 196}, 0.5);
-}
-std::vector<std::int16_t> firstAlternateTrack() { return tune({294, 370, 440, 587}, 0.5); }
-std::vector<std::int16_t> secondAlternateTrack() { return tune({349, 440, 523, 698}, 0.5); }
-std::vector<std::int16_t> thirdAlternateTrack() { return tune({220, 277, 330, 440}, 0.5); }
-
+// The gallery's gun: a crack of broadband noise that peaks within the first millisecond, the
+// duller blast of the powder, a low thump falling in pitch, a slap back from the gallery's
+// back wall and the short ring of the room.
 std::vector<std::int16_t> gunshot() {
-    std::vector<std::int16_t> out;
-    const auto n = static_cast<std::size_t>(0.3 * kSampleRate);
-    std::uint32_t noise = 12345;
+    constexpr double kSeconds = 0.38;
+    constexpr double kRate = kSampleRate;
+    const auto n = static_cast<std::size_t>(kSeconds * kRate);
+    std::vector<double> shot(n, 0.0);
+    synth::Noise noise(0x5EED1926U);
+    double blast = 0.0;
+    double phase = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        noise = noise * 1664525U + 1013904223U;
-        const double t = static_cast<double>(i) / kSampleRate;
-        const double white = static_cast<double>(noise >> 8U) / 8388608.0 - 1.0;
-        out.push_back(static_cast<std::int16_t>(28000.0 * white * std::exp(-18.0 * t)));
+        const double t = static_cast<double>(i) / kRate;
+        const double white = noise.next();
+        const double crack = white * std::exp(-t / 0.006) * std::min(1.0, t / 0.0002);
+        blast += 0.25 * (white - blast);
+        phase += (45.0 + 60.0 * std::exp(-t / 0.015)) / kRate;
+        const double thump = std::sin(2.0 * std::numbers::pi * phase) * std::exp(-t / 0.07) *
+                             std::min(1.0, t / 0.001);
+        shot[i] = crack + 2.0 * blast * std::exp(-t / 0.045) + 0.6 * thump;
     }
-    return out;
+    const auto slap = static_cast<std::size_t>(0.055 * kRate);
+    double dull = 0.0;
+    std::vector<double> echo(n, 0.0);
+    for (std::size_t i = slap; i < n; ++i) {
+        dull += 0.2 * (shot[i - slap] - dull);
+        echo[i] = 0.3 * dull;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        shot[i] += echo[i];
+    }
+    synth::addRoom(shot, 0.35, 0.4);
+    return synth::master(shot, std::pow(10.0, -2.0 / 20.0), 0.0002, 0.03);
 }
 
 }  // namespace vq::assets

@@ -55,9 +55,11 @@ int main(int argc, char* argv[]) {
             const QImage image = gangster(r.who, shooting);
             const QString suffix = shooting ? "_Shooting" : "";
             const QString builtInSuffix = shooting ? "_shooting" : "";
-            ok &= save(image, out.filePath(QString("Pictures/%1%2.bmp").arg(r.file, suffix)), "bmp");
-            ok &= save(image, out.filePath(QString("builtin/%1%2.bmp").arg(r.builtIn, builtInSuffix)),
-                       "bmp");
+            ok &=
+                save(image, out.filePath(QString("Pictures/%1%2.bmp").arg(r.file, suffix)), "bmp");
+            ok &=
+                save(image, out.filePath(QString("builtin/%1%2.bmp").arg(r.builtIn, builtInSuffix)),
+                     "bmp");
             ok &= save(gangster(r.who, shooting, 2),
                        out.filePath(QString("builtin/%1%2@2x.bmp").arg(r.builtIn, builtInSuffix)),
                        "bmp");

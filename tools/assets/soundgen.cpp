@@ -1,10 +1,6 @@
 // Writes every sound the game ships into Sounds/: the title tracks and the gunshot.
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <string>
-#include <vector>
 
 #include "Music.h"
 #include "Wav.h"
@@ -19,17 +15,10 @@ int main(int argc, char* argv[]) {
     const std::filesystem::path out = std::filesystem::path(argv[1]) / "Sounds";
     std::filesystem::create_directories(out);
     bool ok = true;
-    const struct {
-        const char* file;
-        std::vector<std::int16_t> (*make)();
-    } sounds[] = {
-        {"BackGroundMusic.wav", &titleTrack},   {"SNM.wav", &firstAlternateTrack},
-        {"SNM2.wav", &secondAlternateTrack},    {"Star Wars.wav", &thirdAlternateTrack},
-        {"gunshot2.wav", &gunshot},
-    };
-    for (const auto& s : sounds) {
-        if (!writeWav((out / s.file).string(), s.make(), kSampleRate, 1)) {
-            std::fprintf(stderr, "soundgen: cannot write %s\n", (out / s.file).c_str());
+    for (const Sound& s : kSounds) {
+        const std::filesystem::path file = out / s.design.file;
+        if (!writeWav(file.string(), s.make(), kSampleRate, 1)) {
+            std::fprintf(stderr, "soundgen: cannot write %s\n", file.c_str());
             ok = false;
         }
     }

@@ -21,6 +21,9 @@ GameHost::~GameHost() {
     for (auto& w : windows_) {
         delete w.data();
     }
+    for (auto& w : retired_) {
+        delete w.data();
+    }
 }
 
 Millis GameHost::gameNow() const {
@@ -90,8 +93,7 @@ ScreenWindow* GameHost::window(ScreenId id) const {
 void GameHost::screenLoaded(Screen& screen) {
     auto& slot = windows_[static_cast<std::size_t>(screen.id())];
     if (slot) {
-        slot->hide();
-        slot->deleteLater();
+        retire(slot);
     }
     slot = new ScreenWindow(screen, *this);
 }
@@ -108,11 +110,17 @@ void GameHost::screenUnloaded(Screen& screen) {
     }
     auto& slot = windows_[static_cast<std::size_t>(screen.id())];
     if (slot) {
-        // The window may be inside one of its own handlers: let it go once they return.
-        slot->hide();
-        slot->deleteLater();
+        retire(slot);
         slot = nullptr;
     }
+}
+
+// The window may be inside one of its own handlers: it goes once they have returned.
+void GameHost::retire(ScreenWindow* window) {
+    window->hide();
+    window->deleteLater();
+    std::erase_if(retired_, [](const QPointer<ScreenWindow>& w) { return w.isNull(); });
+    retired_.emplace_back(window);
 }
 
 void GameHost::programEnded() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "Game.h"
 #include "shell/Shell.h"
@@ -43,6 +44,7 @@ private:
     void wake();
     void arm();
     void syncWindows();
+    void retire(ScreenWindow* window);
     Millis gameNow() const;
 
     Game& game_;
@@ -52,6 +54,8 @@ private:
     std::uint64_t seenResumes_ = 0;
     bool away_ = false;
     std::array<QPointer<ScreenWindow>, kAllScreens.size()> windows_{};
+    // Windows of unloaded screens, waiting for their own handlers to return before they go.
+    std::vector<QPointer<ScreenWindow>> retired_;
 };
 
 }  // namespace vq::view

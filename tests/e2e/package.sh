@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The Debian package: built with CPack, checked by lintian and the desktop validators,
+# unpacked into a scratch root, and the installed game started from there (and from a copy of
+# its folder) to its title screen under a real X server.
+set -euo pipefail
+build=$1
+shots=$2
+mkdir -p "$shots"
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
+
+cd "$build"
+rm -f vescarros-quorvane_*.deb
+cpack -G DEB >"$shots/cpack.log" 2>&1 || { cat "$shots/cpack.log"; fail "cpack failed"; }
+deb=$(ls vescarros-quorvane_*.deb)
+
+lintian --tag-display-limit 0 "$deb" >"$shots/lintian.log" 2>&1 || true
+if grep -q '^E:' "$shots/lintian.log"; then
+    cat "$shots/lintian.log"
+    fail "lintian reports errors"
+fi
+
+root=$(mktemp -d)
+CLEANUP_DIRS+=("$root")
+dpkg -x "$deb" "$root"
+desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop entry invalid"
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$shots/appstream.log" ||
+    { cat "$shots/appstream.log"; fail "metainfo invalid"; }
+for size in 48 128 256; do
+    [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/io.quorvane.VescarrosQuorvane.png" ] ||
+        fail "no ${size} px icon"
+done
+
+start_xvfb 1280x1024
+starts_to_title() {
+    local launcher=$1
+    "$launcher" >"$shots/installed.log" 2>&1 &
+    GAME_PID=$!
+    local title
+    title=$(wait_single_window 559)
+    screenshot "$title" "$shots/installed-title.png"
+    xdotool windowfocus --sync "$title"
+    xdotool key --clearmodifiers ctrl+x
+    wait "$GAME_PID" || fail "$launcher ended with status $?"
+    GAME_PID=
+    if grep -q "cannot" "$shots/installed.log"; then
+        cat "$shots/installed.log"
+        fail "$launcher could not find its media"
+    fi
+}
+# Through the launcher in bin/, and from a copy of the game's folder elsewhere.
+starts_to_title "$root/usr/bin/vescarros-quorvane"
+copy=$(mktemp -d)
+CLEANUP_DIRS+=("$copy")
+cp -r "$root/usr/lib/vescarros-quorvane" "$copy/game"
+starts_to_title "$copy/game/vescarros-quorvane"
+echo "package: $deb passes lintian ($(grep -c '^W:' "$shots/lintian.log" || true) warnings) and starts installed"
