@@ -32,19 +32,7 @@ protected:
     // Starts the program and walks to `id` the way a player would.
     void reach(ScreenId id) {
         start();
-        switch (id) {
-            case ScreenId::Title:
-                break;
-            case ScreenId::GameMain:
-                play();
-                break;
-            default:
-                screen(ScreenId::Title).clickButton("cmdSkip");
-                for (ScreenId page = ScreenId::Info; page != id;
-                     page = static_cast<ScreenId>(static_cast<int>(page) + 1)) {
-                    screen(page).clickButton("cmdForward");
-                }
-        }
+        fakes::walkTo(game, id);
         ASSERT_EQ(loadedScreens(), std::vector<ScreenId>{id});
         recorder.events.clear();
     }
@@ -122,15 +110,7 @@ TEST_F(ShellTest, NavigationGraph) {
         Recorder rec;
         g.shell().setObserver(&rec);
         g.shell().start();
-        if (r.from == ScreenId::GameMain) {
-            g.screen(ScreenId::Title).clickButton("cmdPlay");
-        } else if (r.from != ScreenId::Title) {
-            g.screen(ScreenId::Title).clickButton("cmdSkip");
-            for (ScreenId p = ScreenId::Info; p != r.from;
-                 p = static_cast<ScreenId>(static_cast<int>(p) + 1)) {
-                g.screen(p).clickButton("cmdForward");
-            }
-        }
+        fakes::walkTo(g, r.from);
         rec.events.clear();
 
         Screen& from = g.screen(r.from);
@@ -168,15 +148,7 @@ TEST_F(ShellTest, CtrlXEndsTheProgramOnEveryScreenButTheLastHistoryPage) {
         fakes::FakePlatform f;
         Game g(f.platform);
         g.shell().start();
-        if (id == ScreenId::GameMain) {
-            g.screen(ScreenId::Title).clickButton("cmdPlay");
-        } else if (id != ScreenId::Title) {
-            g.screen(ScreenId::Title).clickButton("cmdSkip");
-            for (ScreenId p = ScreenId::Info; p != id;
-                 p = static_cast<ScreenId>(static_cast<int>(p) + 1)) {
-                g.screen(p).clickButton("cmdForward");
-            }
-        }
+        fakes::walkTo(g, id);
         g.screen(id).pressCtrlX();
         EXPECT_EQ(f.exit.calls, id == ScreenId::Info4 ? 0 : 1);
     }
@@ -234,15 +206,7 @@ TEST_F(ShellTest, InformationBoxesFromEveryScreen) {
         fakes::FakePlatform f;
         Game g(f.platform);
         g.shell().start();
-        if (id == ScreenId::GameMain) {
-            g.screen(ScreenId::Title).clickButton("cmdPlay");
-        } else if (id != ScreenId::Title) {
-            g.screen(ScreenId::Title).clickButton("cmdSkip");
-            for (ScreenId p = ScreenId::Info; p != id;
-                 p = static_cast<ScreenId>(static_cast<int>(p) + 1)) {
-                g.screen(p).clickButton("cmdForward");
-            }
-        }
+        fakes::walkTo(g, id);
         const MenuSpec& help = g.screen(id).spec().menus[1];
         const Module1 before = g.state();
         g.screen(id).chooseMenuItem(help.items[0].name);

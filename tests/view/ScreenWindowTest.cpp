@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "FakePlatform.h"
+#include "GameFixture.h"
 #include "Game.h"
 #include "shell/view/GameHost.h"
 #include "shell/view/QtPlatform.h"
@@ -31,15 +32,7 @@ protected:
     ScreenWindow* window(ScreenId id) { return host.window(id); }
 
     void reach(ScreenId id) {
-        if (id == ScreenId::GameMain) {
-            game.screen(ScreenId::Title).clickButton("cmdPlay");
-        } else if (id != ScreenId::Title) {
-            game.screen(ScreenId::Title).clickButton("cmdSkip");
-            for (ScreenId p = ScreenId::Info; p != id;
-                 p = static_cast<ScreenId>(static_cast<int>(p) + 1)) {
-                game.screen(p).clickButton("cmdForward");
-            }
-        }
+        fakes::walkTo(game, id);
         QCoreApplication::processEvents();
         ASSERT_NE(window(id), nullptr);
         ASSERT_TRUE(window(id)->isVisible());
@@ -63,15 +56,7 @@ TEST_F(ScreenWindowTest, EveryScreenHasItsCaptionClientSizeAndNoFrameButtons) {
         Game g(pl);
         GameHost h(g);
         g.shell().start();
-        if (e.id == ScreenId::GameMain) {
-            g.screen(ScreenId::Title).clickButton("cmdPlay");
-        } else if (e.id != ScreenId::Title) {
-            g.screen(ScreenId::Title).clickButton("cmdSkip");
-            for (ScreenId p = ScreenId::Info; p != e.id;
-                 p = static_cast<ScreenId>(static_cast<int>(p) + 1)) {
-                g.screen(p).clickButton("cmdForward");
-            }
-        }
+        fakes::walkTo(g, e.id);
         ScreenWindow* w = h.window(e.id);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
@@ -104,15 +89,7 @@ TEST_F(ScreenWindowTest, MenusCarryTheirCaptionsStatesAndShortcuts) {
         Game g(pl);
         GameHost h(g);
         g.shell().start();
-        if (id == ScreenId::GameMain) {
-            g.screen(ScreenId::Title).clickButton("cmdPlay");
-        } else if (id != ScreenId::Title) {
-            g.screen(ScreenId::Title).clickButton("cmdSkip");
-            for (ScreenId p = ScreenId::Info; p != id;
-                 p = static_cast<ScreenId>(static_cast<int>(p) + 1)) {
-                g.screen(p).clickButton("cmdForward");
-            }
-        }
+        fakes::walkTo(g, id);
         ScreenWindow* w = h.window(id);
         ASSERT_NE(w, nullptr);
         const QList<QAction*> menus = w->menuBar()->actions();
@@ -159,13 +136,7 @@ TEST_F(ScreenWindowTest, ButtonsTakeTheFocusInTheirOrder) {
         Game g(pl);
         GameHost h(g);
         g.shell().start();
-        if (e.id != ScreenId::Title) {
-            g.screen(ScreenId::Title).clickButton("cmdSkip");
-            for (ScreenId p = ScreenId::Info; p != e.id;
-                 p = static_cast<ScreenId>(static_cast<int>(p) + 1)) {
-                g.screen(p).clickButton("cmdForward");
-            }
-        }
+        fakes::walkTo(g, e.id);
         ScreenWindow* w = h.window(e.id);
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
