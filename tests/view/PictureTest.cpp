@@ -156,3 +156,33 @@ TEST(EnemyPictureTest, AFiringEnemyShowsItsRunTimePictureAtItsPlace) {
 
 }  // namespace
 }  // namespace vq::view
+
+namespace vq::view {
+namespace {
+
+// Every gangster out at once, as a picture for people to look at (screenshots/ in the build
+// folder), and each standing in its opening.
+TEST(EnemyPictureTest, EveryGangsterStandsInItsOpening) {
+    fakes::FakePlatform fake;
+    QtPictures pictures;
+    Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, VQ_ASSET_DIR};
+    Game game(platform);
+    GameHost host(game);
+    game.shell().start();
+    game.screen(ScreenId::Title).clickButton("cmdPlay");
+    fake.random.last = 0.0F;
+    game.scheduler().advanceBy(2032);  // BR, the slowest, shows at its first tick
+    ScreenWindow* w = host.window(ScreenId::GameMain);
+    ASSERT_NE(w, nullptr);
+    for (const EnemyPosition& p : kPositions) {
+        EXPECT_TRUE(game.screen(ScreenId::GameMain).form()->find(p.box)->visible()) << p.code;
+    }
+    w->sync();
+    const QImage shown = w->grab().toImage();
+    QDir(VQ_ASSET_DIR).mkpath("screenshots");
+    const QString name = qApp->devicePixelRatio() > 1.0 ? "all-gangsters@2x.png" : "all-gangsters.png";
+    EXPECT_TRUE(shown.save(QString(VQ_ASSET_DIR) + "/screenshots/" + name));
+}
+
+}  // namespace
+}  // namespace vq::view
