@@ -20,7 +20,7 @@ SoundPlayer& Form::addPlayer(std::unique_ptr<SoundPlayer> player) {
     return *players_.back();
 }
 
-const Control* Form::find(const std::string& name) const {
+const Control* Form::find(std::string_view name) const {
     for (const auto& c : controls_) {
         if (c->name() == name) {
             return c.get();
@@ -29,7 +29,7 @@ const Control* Form::find(const std::string& name) const {
     return nullptr;
 }
 
-const Timer* Form::findTimer(const std::string& name) const {
+const Timer* Form::findTimer(std::string_view name) const {
     for (const auto& t : timers_) {
         if (t->name() == name) {
             return t.get();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/Controls.h"
@@ -36,8 +37,8 @@ public:
     SoundPlayer& addPlayer(std::unique_ptr<SoundPlayer> player);
 
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
-    const Control* find(const std::string& name) const;
-    const Timer* findTimer(const std::string& name) const;
+    const Control* find(std::string_view name) const;
+    const Timer* findTimer(std::string_view name) const;
     const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
 
     // The window's built-in background picture, drawn unscaled from the top-left corner.

@@ -39,7 +39,7 @@ public:
 
     static QColor colourOf(const Picture& p) {
         const auto* data = dynamic_cast<const QtPicture*>(p.data.get());
-        return data == nullptr ? QColor() : data->pixmap.toImage().pixelColor(0, 0);
+        return data == nullptr ? QColor() : data->pixmap().toImage().pixelColor(0, 0);
     }
 };
 

@@ -42,8 +42,8 @@ TEST_F(ScaledScreenTest, ScaledUpScreensStaySharpAndExact) {
     const auto* background =
         dynamic_cast<const QtPicture*>(game.screen(ScreenId::Title).form()->background().data.get());
     ASSERT_NE(background, nullptr);
-    EXPECT_EQ(background->pixmap.devicePixelRatio(), 2.0);
-    EXPECT_EQ(background->pixmap.size(), QSize(560 * 2, 434 * 2));
+    EXPECT_EQ(background->pixmap().devicePixelRatio(), 2.0);
+    EXPECT_EQ(background->pixmap().size(), QSize(560 * 2, 434 * 2));
 
     reach(ScreenId::GameMain);
     QWidget* client = window(ScreenId::GameMain)->clientArea();

@@ -68,7 +68,9 @@ void QtBoxes::beep() { QApplication::beep(); }
 
 void QtExit::exitProgram() { QCoreApplication::exit(0); }
 
-Picture QtPictures::builtIn(const BuiltInPicture& p) {
+namespace {
+
+QPixmap decodeBuiltIn(const BuiltInPicture& p) {
     // On a screen scaled up, the built-in pictures come in the rendition drawn for it.
     const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
     QPixmap pixmap;
@@ -82,7 +84,18 @@ Picture QtPictures::builtIn(const BuiltInPicture& p) {
     if (pixmap.isNull() && !pixmap.load(QString::fromUtf8(p.key))) {
         pixmap = placeholder(p.width, p.height);
     }
-    return picture(std::move(pixmap), p.key);
+    return pixmap;
+}
+
+}  // namespace
+
+Picture QtPictures::builtIn(const BuiltInPicture& p) {
+    std::shared_ptr<const QtPicture>& data = builtIns_[p.key];
+    if (!data) {
+        data = std::make_shared<QtPicture>([p] { return decodeBuiltIn(p); });
+    }
+    // The layout is built for this size; the pictures are drawn at it.
+    return Picture{p.width, p.height, data, p.key};
 }
 
 QImage decodePicture(const QByteArray& bytes) {

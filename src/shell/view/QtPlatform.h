@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPixmap>
+#include <map>
+#include <memory>
 #include <set>
 #include <functional>
 #include <string>
@@ -26,10 +28,25 @@ public:
     void exitProgram() override;
 };
 
+// A picture ready to draw. A built-in picture is decoded at its first drawing, once per run,
+// so that screens built and dropped without being seen (the start-up hand-over) cost nothing.
 class QtPicture : public PictureData {
 public:
-    explicit QtPicture(QPixmap p) : pixmap(std::move(p)) {}
-    QPixmap pixmap;
+    explicit QtPicture(QPixmap p) : pixmap_(std::move(p)), decoded_(true) {}
+    explicit QtPicture(std::function<QPixmap()> decode) : decode_(std::move(decode)) {}
+
+    const QPixmap& pixmap() const {
+        if (!decoded_) {
+            pixmap_ = decode_();
+            decoded_ = true;
+        }
+        return pixmap_;
+    }
+
+private:
+    mutable QPixmap pixmap_;
+    mutable bool decoded_ = false;
+    std::function<QPixmap()> decode_;
 };
 
 // Built-in pictures come from the program's resources; run-time pictures are read from their
@@ -42,6 +59,8 @@ public:
 
 private:
     std::set<std::string> reported_;
+    // Built-in pictures never change while the game runs: one decoded copy each.
+    std::map<std::string, std::shared_ptr<const QtPicture>> builtIns_;
 };
 
 // Decodes a picture file's bytes the way the game reads its run-time pictures.

@@ -25,7 +25,7 @@ namespace {
 
 const QPixmap* pixmapOf(const Picture& picture) {
     const auto* data = dynamic_cast<const QtPicture*>(picture.data.get());
-    return data != nullptr ? &data->pixmap : nullptr;
+    return data != nullptr ? &data->pixmap() : nullptr;
 }
 
 void paintLabel(QPainter& p, const Label& label) {

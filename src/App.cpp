@@ -1,0 +1,43 @@
+#include "App.h"
+
+#include <QApplication>
+
+#include "Game.h"
+#include "media/sdl/SdlSound.h"
+#include "round/GameLayout.h"
+#include "shell/ClockRandom.h"
+#include "shell/view/GameFonts.h"
+#include "shell/view/GameHost.h"
+#include "shell/view/QtPlatform.h"
+
+namespace vq {
+
+int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& beforeStart) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vescarro's Quorvane"));
+    QApplication::setDesktopFileName(QStringLiteral("io.quorvane.VescarrosQuorvane"));
+    // The game ends when its last screen goes, which the game itself decides.
+    QApplication::setQuitOnLastWindowClosed(false);
+    view::loadGameFonts();
+
+    view::QtBoxes boxes;
+    view::QtExit exit;
+    ClockRandom random;
+    view::QtPictures pictures;
+    media::SdlSound sound;
+    Platform platform{boxes, exit, random, pictures, sound, view::applicationFolder()};
+    sound.preload(platform.appFolder + kGunshotSound);
+
+    Game game(platform);
+    view::GameHost host(game);
+    if (beforeStart) {
+        beforeStart(host);
+    }
+    game.shell().start();
+    if (game.shell().ended()) {
+        return 0;
+    }
+    return QApplication::exec();
+}
+
+}  // namespace vq
