@@ -7,6 +7,7 @@ set(VQ_APP_DIR "lib/vescarros-quorvane")
 set(VQ_DOC_DIR "share/doc/vescarros-quorvane")
 
 install(TARGETS vescarros-quorvane RUNTIME DESTINATION "${VQ_APP_DIR}")
+install(TARGETS vq_sound_module LIBRARY DESTINATION "${VQ_APP_DIR}")
 install(FILES ${VQ_RUNTIME_PICTURES} DESTINATION "${VQ_APP_DIR}/Pictures")
 install(FILES ${VQ_SOUNDS} DESTINATION "${VQ_APP_DIR}/Sounds")
 # The launcher in bin/, and in games/ where Debian looks for games.

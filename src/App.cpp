@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "Game.h"
-#include "media/sdl/SdlSound.h"
+#include "media/AsyncSound.h"
 #include "round/GameLayout.h"
 #include "shell/ClockRandom.h"
 #include "shell/view/GameFonts.h"
@@ -24,9 +24,10 @@ int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& 
     view::QtExit exit;
     ClockRandom random;
     view::QtPictures pictures;
-    media::SdlSound sound;
-    Platform platform{boxes, exit, random, pictures, sound, view::applicationFolder()};
-    sound.preload(platform.appFolder + kGunshotSound);
+    const std::string folder = view::applicationFolder();
+    media::AsyncSound sound(media::AsyncSound::fromModule(
+        folder + "/vescarros-quorvane-sound.so", folder + kGunshotSound));
+    Platform platform{boxes, exit, random, pictures, sound, folder};
 
     Game game(platform);
     view::GameHost host(game);

@@ -8,10 +8,12 @@ namespace vq {
 
 namespace {
 
+// Opened for appending: the sound module keeps a trace of its own in the same file, and each
+// line goes in whole.
 std::FILE* traceFile() {
     static std::FILE* file = [] {
         const char* path = std::getenv("VQ_TRACE");
-        std::FILE* f = (path != nullptr && *path != '\0') ? std::fopen(path, "w") : nullptr;
+        std::FILE* f = (path != nullptr && *path != '\0') ? std::fopen(path, "a") : nullptr;
         if (f != nullptr) {
             std::setvbuf(f, nullptr, _IOLBF, 0);
         }

@@ -53,7 +53,7 @@ fresh_copy_into() {
     local -n into=$1
     into=$(mktemp -d)
     CLEANUP_DIRS+=("$into")
-    cp "$game" "$into/"
+    cp "$game" "$source_dir"/*.so "$into/"
     cp -r "$source_dir/Pictures" "$source_dir/Sounds" "$into/"
 }
 

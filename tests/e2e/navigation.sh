@@ -37,9 +37,7 @@ screenshot "$game_window" "$shots/game.png"
 
 # "Back to Title" from the menu: Alt+M opens "&Menu" on its first item.
 xdotool windowfocus --sync "$game_window"
-xdotool key --clearmodifiers alt+m
-sleep 0.3
-xdotool key --clearmodifiers Return
+choose_first_menu_item
 title=$(wait_single_window 559)
 screenshot "$title" "$shots/title-again.png"
 

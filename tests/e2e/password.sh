@@ -16,9 +16,7 @@ GAME_PID=$!
 title=$(wait_single_window 559)
 xdotool windowfocus --sync "$title"
 # Alt+M opens "&Menu" on its first enabled item, "Password".
-xdotool key --clearmodifiers alt+m
-sleep 0.3
-xdotool key --clearmodifiers Return
+choose_first_menu_item
 box=$(wait_named_window '^Password$')
 screenshot "$box" "$shots/password-box.png"
 xdotool windowfocus --sync "$box"

@@ -9,7 +9,9 @@ start_xvfb() {
             break
         fi
     done
-    Xvfb ":${display}" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: without it the server resets whenever its last client leaves, and a program
+    # connecting at that moment fails.
+    Xvfb ":${display}" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":${display}"
     for _ in $(seq 1 100); do
@@ -109,4 +111,18 @@ wait_named_window() {
         sleep 0.05
     done
     fail "no window named $name appeared"
+}
+
+# Opens the first menu of the focused screen with Alt+M and chooses its first enabled item
+# with Return, once the menu is really open.
+choose_first_menu_item() {
+    local before
+    before=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -c . || true)
+    xdotool key --clearmodifiers alt+m
+    for _ in $(seq 1 100); do
+        [ "$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -c . || true)" -gt "$before" ] &&
+            break
+        sleep 0.05
+    done
+    xdotool key --clearmodifiers Return
 }
