@@ -18,7 +18,7 @@ int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& 
     QApplication::setDesktopFileName(QStringLiteral("io.quorvane.VescarrosQuorvane"));
     // The game ends when its last screen goes, which the game itself decides.
     QApplication::setQuitOnLastWindowClosed(false);
-    view::loadGameFonts();
+    view::loadGameFonts(view::FontTiming::TitleFirst);
 
     view::QtBoxes boxes;
     view::QtExit exit;

@@ -4,8 +4,13 @@
 
 namespace vq::view {
 
+enum class FontTiming {
+    Now,         // every face at once
+    TitleFirst,  // the title screen's faces now, the others as soon as the event loop runs
+};
+
 // Makes the game's own faces known to Qt. Call once, after the application object exists.
-void loadGameFonts();
+void loadGameFonts(FontTiming timing = FontTiming::Now);
 
 // The embedded face that stands in for a face the screens were designed with.
 QString standInFamily(const QString& designedFamily);

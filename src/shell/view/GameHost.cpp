@@ -90,18 +90,22 @@ ScreenWindow* GameHost::window(ScreenId id) const {
     return windows_[static_cast<std::size_t>(id)].data();
 }
 
+// A screen gets its window when it is first shown: the game screen that the start-up passes
+// through on its way to the title screen never needs one.
 void GameHost::screenLoaded(Screen& screen) {
     auto& slot = windows_[static_cast<std::size_t>(screen.id())];
     if (slot) {
         retire(slot);
+        slot = nullptr;
     }
-    slot = new ScreenWindow(screen, *this);
 }
 
 void GameHost::screenShown(Screen& screen) {
-    if (ScreenWindow* w = window(screen.id())) {
-        w->present();
+    auto& slot = windows_[static_cast<std::size_t>(screen.id())];
+    if (!slot) {
+        slot = new ScreenWindow(screen, *this);
     }
+    slot->present();
 }
 
 void GameHost::screenUnloaded(Screen& screen) {
