@@ -4,19 +4,27 @@
 set -euo pipefail
 game=$1
 shots=$2
+# A third argument runs it all on a desktop scaled that many times (QT_SCALE_FACTOR).
+scale=${3:-1}
+if [ "$scale" != 1 ]; then
+    export QT_SCALE_FACTOR=$scale
+    shots="$shots/${scale}x"
+fi
 mkdir -p "$shots"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 
-start_xvfb 1280x1024
+screen_w=$((1280 * scale))
+screen_h=$((1024 * scale))
+start_xvfb "${screen_w}x${screen_h}"
 "$game" >"$shots/navigation.log" 2>&1 &
 GAME_PID=$!
 
 # Start-up: the title screen and nothing else.
-title=$(wait_single_window 559)
+title=$(wait_single_window $((559 * scale)))
 eval "$(xdotool getwindowgeometry --shell "$title")"
-menu_bar=$((HEIGHT - 433))
-[ "$menu_bar" -ge 12 ] && [ "$menu_bar" -le 40 ] ||
+menu_bar=$((HEIGHT - 433 * scale))
+[ "$menu_bar" -ge $((12 * scale)) ] && [ "$menu_bar" -le $((40 * scale)) ] ||
     fail "title window is $WIDTH x $HEIGHT: not a 559 x 433 client area below a menu bar"
 [ "$(xprop -id "$title" WM_NAME)" = "WM_NAME(STRING) = \"Vescarro's Quorvane\"" ] ||
     fail "title caption: $(xprop -id "$title" WM_NAME)"
@@ -27,10 +35,11 @@ screenshot "$title" "$shots/title.png"
 # "Play the Game" has the focus: Return presses it.
 xdotool windowfocus --sync "$title"
 xdotool key --clearmodifiers Return
-game_window=$(wait_single_window 892)
+game_window=$(wait_single_window $((892 * scale)))
 eval "$(xdotool getwindowgeometry --shell "$game_window")"
-[ "$HEIGHT" = $((527 + menu_bar)) ] || fail "game window height $HEIGHT, expected $((527 + menu_bar))"
-[ "$X" = $(((1280 - 892) / 2)) ] && [ "$Y" = $(((1024 - HEIGHT) / 2)) ] ||
+[ "$HEIGHT" = $((527 * scale + menu_bar)) ] ||
+    fail "game window height $HEIGHT, expected $((527 * scale + menu_bar))"
+[ "$X" = $(((screen_w - WIDTH) / 2)) ] && [ "$Y" = $(((screen_h - HEIGHT) / 2)) ] ||
     fail "game window at $X,$Y is not centred"
 sleep 1.2  # let the round clock tick once
 screenshot "$game_window" "$shots/game.png"
@@ -38,7 +47,7 @@ screenshot "$game_window" "$shots/game.png"
 # "Back to Title" from the menu: Alt+M opens "&Menu" on its first item.
 xdotool windowfocus --sync "$game_window"
 choose_first_menu_item
-title=$(wait_single_window 559)
+title=$(wait_single_window $((559 * scale)))
 screenshot "$title" "$shots/title-again.png"
 
 # "Skip the Game" (Tab from "Play the Game"), then leaf through the history pages: each opens
@@ -47,7 +56,7 @@ xdotool windowfocus --sync "$title"
 xdotool key --clearmodifiers Tab Return
 widths=(654 654 728 608)
 for n in 1 2 3 4; do
-    page=$(wait_single_window "${widths[$((n - 1))]}")
+    page=$(wait_single_window $((widths[n - 1] * scale)))
     screenshot "$page" "$shots/history-$n.png"
     xdotool windowfocus --sync "$page"
     [ "$n" = 4 ] || xdotool key --clearmodifiers Return
@@ -56,9 +65,10 @@ done
 xdotool key --clearmodifiers ctrl+x
 sleep 0.5
 kill -0 "$GAME_PID" 2>/dev/null || fail "Ctrl+X ended the program on the last history page"
-[ "$(wait_single_window 608)" = "$page" ] || fail "the last history page changed on Ctrl+X"
+[ "$(wait_single_window $((608 * scale)))" = "$page" ] ||
+    fail "the last history page changed on Ctrl+X"
 xdotool key --clearmodifiers Return
-title=$(wait_single_window 559)
+title=$(wait_single_window $((559 * scale)))
 
 # Ctrl+X ends the program.
 xdotool windowfocus --sync "$title"
