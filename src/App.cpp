@@ -25,8 +25,8 @@ int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& 
     ClockRandom random;
     view::QtPictures pictures;
     const std::string folder = view::applicationFolder();
-    media::AsyncSound sound(media::AsyncSound::fromModule(
-        folder + "/vescarros-quorvane-sound.so", folder + kGunshotSound));
+    media::AsyncSound sound(media::AsyncSound::fromModule(folder + "/vescarros-quorvane-sound.so",
+                                                          folder + kGunshotSound));
     Platform platform{boxes, exit, random, pictures, sound, folder};
 
     Game game(platform);

@@ -1,3 +1,5 @@
 #include "App.h"
 
-int main(int argc, char* argv[]) { return vq::runGame(argc, argv); }
+int main(int argc, char* argv[]) {
+    return vq::runGame(argc, argv);
+}

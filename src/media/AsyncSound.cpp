@@ -110,7 +110,9 @@ void AsyncSound::adopt() {
     }
 }
 
-void AsyncSound::forget(PendingPlayer* player) { std::erase(pending_, player); }
+void AsyncSound::forget(PendingPlayer* player) {
+    std::erase(pending_, player);
+}
 
 std::unique_ptr<SoundPlayer> AsyncSound::createPlayer(const std::string& name) {
     if (real_) {
@@ -131,8 +133,9 @@ AsyncSound::Factory AsyncSound::fromModule(const std::string& modulePath,
                         ? reinterpret_cast<Open>(dlsym(module, "vq_open_sound"))  // NOLINT
                         : nullptr;
         if (open == nullptr) {
-            std::fprintf(stderr, "Vescarro's Quorvane: cannot load the sound module %s (%s); "
-                                 "playing silently\n",
+            std::fprintf(stderr,
+                         "Vescarro's Quorvane: cannot load the sound module %s (%s); "
+                         "playing silently\n",
                          modulePath.c_str(), dlerror());
             return std::make_unique<Silence>();
         }

@@ -14,12 +14,11 @@ inline constexpr BuiltInPicture kStreetPicture{":/pictures/street.bmp", 892, 530
 inline constexpr BuiltInPicture kFrontGangster{":/pictures/front_gangster.bmp", 57, 132};
 inline constexpr BuiltInPicture kTopLeftGangster{":/pictures/top_left_gangster.bmp", 59, 131};
 inline constexpr BuiltInPicture kTopRightGangster{":/pictures/top_right_gangster.bmp", 46, 88};
-inline constexpr BuiltInPicture kBottomLeftGangster{":/pictures/bottom_left_gangster.bmp", 46,
-                                                     88};
+inline constexpr BuiltInPicture kBottomLeftGangster{":/pictures/bottom_left_gangster.bmp", 46, 88};
 // The shooting pictures are built in too: they stand in for a run-time file that cannot be
 // shown.
-inline constexpr BuiltInPicture kFrontGangsterShooting{
-    ":/pictures/front_gangster_shooting.bmp", 57, 132};
+inline constexpr BuiltInPicture kFrontGangsterShooting{":/pictures/front_gangster_shooting.bmp", 57,
+                                                       132};
 inline constexpr BuiltInPicture kTopLeftGangsterShooting{
     ":/pictures/top_left_gangster_shooting.bmp", 59, 131};
 inline constexpr BuiltInPicture kTopRightGangsterShooting{
@@ -44,7 +43,9 @@ inline constexpr std::array<StatusLabelSpec, 4> kStatusLabels = {{
 
 // The ten health pips, shpHealth(0) to shpHealth(9), left to right.
 inline constexpr int kPipCount = 10;
-constexpr TwipRect pipRect(int index) { return TwipRect{5280 + 360 * index, 240, 255, 255}; }
+constexpr TwipRect pipRect(int index) {
+    return TwipRect{5280 + 360 * index, 240, 255, 255};
+}
 inline constexpr Color kPipRed = Color::rgb(255, 0, 0);
 
 // One enemy position: its box, its timers, and the constants of its appearance and fire.
@@ -56,8 +57,8 @@ struct EnemyPosition {
     BuiltInPicture builtInShooting;
     const char* showTimer;
     int showInterval;
-    int k;      // appearance constant
-    int r;      // spread of the shoot delay
+    int k;  // appearance constant
+    int r;  // spread of the shoot delay
     const char* shootTimer;
     const char* shoot2Timer;
     const char* idleFile;
@@ -65,25 +66,70 @@ struct EnemyPosition {
 };
 
 inline constexpr std::array<EnemyPosition, 5> kPositions = {{
-    {"F", "imgFEnemy", {2640, 4875}, kFrontGangster, kFrontGangsterShooting,
-     "tmrFEnemyShow", 1263, 4, 1550,
-     "tmrFEnemyShoot", "tmrFEnemyShoot2", "\\Pictures\\Front_Gangster.bmp",
+    {"F",
+     "imgFEnemy",
+     {2640, 4875},
+     kFrontGangster,
+     kFrontGangsterShooting,
+     "tmrFEnemyShow",
+     1263,
+     4,
+     1550,
+     "tmrFEnemyShoot",
+     "tmrFEnemyShoot2",
+     "\\Pictures\\Front_Gangster.bmp",
      "\\Pictures\\Front_Gangster_Shooting.bmp"},
-    {"TL", "imgTLEnemy", {7000, 4890}, kTopLeftGangster, kTopLeftGangsterShooting,
-     "tmrTLEnemyShow", 1038, 6, 1250,
-     "tmrTLEnemyShoot", "tmrTLEnemyShoot2", "\\Pictures\\Top_Left_Gangster.bmp",
+    {"TL",
+     "imgTLEnemy",
+     {7000, 4890},
+     kTopLeftGangster,
+     kTopLeftGangsterShooting,
+     "tmrTLEnemyShow",
+     1038,
+     6,
+     1250,
+     "tmrTLEnemyShoot",
+     "tmrTLEnemyShoot2",
+     "\\Pictures\\Top_Left_Gangster.bmp",
      "\\Pictures\\Top_Left_Gangster_Shooting.bmp"},
-    {"TR", "imgTREnemy", {8640, 1650}, kTopRightGangster, kTopRightGangsterShooting,
-     "tmrTREnemyShow", 266, 13, 1850,
-     "tmrTREnemyShoot", "tmrTREnemyShoot2", "\\Pictures\\Top_Right_Gangster.bmp",
+    {"TR",
+     "imgTREnemy",
+     {8640, 1650},
+     kTopRightGangster,
+     kTopRightGangsterShooting,
+     "tmrTREnemyShow",
+     266,
+     13,
+     1850,
+     "tmrTREnemyShoot",
+     "tmrTREnemyShoot2",
+     "\\Pictures\\Top_Right_Gangster.bmp",
      "\\Pictures\\Top_Right_Gangster_Shooting.bmp"},
-    {"BL", "imgBLEnemy", {5040, 4305}, kBottomLeftGangster, kBottomLeftGangsterShooting,
-     "tmrBLEnemyShow", 1023, 5, 1250,
-     "tmrBLEnemyShoot", "tmrBLEnemyShoot2", "\\Pictures\\Bottom_Left_Gangster.bmp",
+    {"BL",
+     "imgBLEnemy",
+     {5040, 4305},
+     kBottomLeftGangster,
+     kBottomLeftGangsterShooting,
+     "tmrBLEnemyShow",
+     1023,
+     5,
+     1250,
+     "tmrBLEnemyShoot",
+     "tmrBLEnemyShoot2",
+     "\\Pictures\\Bottom_Left_Gangster.bmp",
      "\\Pictures\\Bottom_Left_Gangster_Shooting.bmp"},
-    {"BR", "imgBREnemy", {11040, 4845}, kFrontGangster, kFrontGangsterShooting,
-     "tmrBREnemyShow", 2032, 7, 1250,
-     "tmrBREnemyShoot", "tmrBREnemyShoot2", "\\Pictures\\Front_Gangster.bmp",
+    {"BR",
+     "imgBREnemy",
+     {11040, 4845},
+     kFrontGangster,
+     kFrontGangsterShooting,
+     "tmrBREnemyShow",
+     2032,
+     7,
+     1250,
+     "tmrBREnemyShoot",
+     "tmrBREnemyShoot2",
+     "\\Pictures\\Front_Gangster.bmp",
      "\\Pictures\\Front_Gangster_Shooting.bmp"},
 }};
 

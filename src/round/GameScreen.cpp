@@ -39,15 +39,15 @@ void GameScreen::build(Form& form) {
 
     c_.tmrFormSize = &form.addTimer(
         "tmrFormSize", 1, true, [this] { refreshTick(); }, Timer::Kind::OnDemand);
-    c_.tmrTimeR = &form.addTimer("tmrTimeR", kRoundClockInterval, true,
-                                 [this] { roundClockTick(); });
+    c_.tmrTimeR =
+        &form.addTimer("tmrTimeR", kRoundClockInterval, true, [this] { roundClockTick(); });
     for (std::size_t i = 0; i < kPositions.size(); ++i) {
         c_.enemies[i].show = &form.addTimer(kPositions[i].showTimer, kPositions[i].showInterval,
                                             true, [this, i] { appearanceTick(i); });
     }
     for (std::size_t i = 0; i < kPositions.size(); ++i) {
-        c_.enemies[i].shoot = &form.addTimer(kPositions[i].shootTimer, kShootDesignInterval,
-                                             false, [this, i] { fireTick(i); });
+        c_.enemies[i].shoot = &form.addTimer(kPositions[i].shootTimer, kShootDesignInterval, false,
+                                             [this, i] { fireTick(i); });
     }
     for (std::size_t i = 0; i < kPositions.size(); ++i) {
         c_.enemies[i].shoot2 = &form.addTimer(kPositions[i].shoot2Timer, kFlashInterval, false,
@@ -174,11 +174,13 @@ void GameScreen::showPicture(std::size_t i, bool shooting) {
     const EnemyPosition& p = kPositions[i];
     const std::string path =
         shell().platform().appFolder + (shooting ? p.shootingFile : p.idleFile);
-    c_.enemies[i].box->setPicture(shell().platform().pictures.file(
-        path, shooting ? p.builtInShooting : p.builtInIdle));
+    c_.enemies[i].box->setPicture(
+        shell().platform().pictures.file(path, shooting ? p.builtInShooting : p.builtInIdle));
 }
 
-void GameScreen::startGunshotCue() { c_.tmrGunshot->setEnabled(true); }
+void GameScreen::startGunshotCue() {
+    c_.tmrGunshot->setEnabled(true);
+}
 
 void GameScreen::gunshotTick() {
     c_.mmcGunshot->setFileName(shell().platform().appFolder + kGunshotSound);
@@ -231,6 +233,8 @@ void GameScreen::endRound(bool won) {
     shell().unload(ScreenId::GameMain);
 }
 
-void GameScreen::stateChanged() { c_.tmrFormSize->wake(); }
+void GameScreen::stateChanged() {
+    c_.tmrFormSize->wake();
+}
 
 }  // namespace vq

@@ -19,7 +19,9 @@ void Control::setSize(int widthTwips, int heightTwips) {
     rect_.height = heightTwips;
 }
 
-void Control::changed() { form_.touch(); }
+void Control::changed() {
+    form_.touch();
+}
 
 Label::Label(Form& form, std::string name, TwipRect rect, std::string caption, FontSpec font,
              bool visible, TextAlign align, Color color)

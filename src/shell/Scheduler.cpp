@@ -47,7 +47,9 @@ void Scheduler::arm(Slot* slot, Millis due) {
     notify();
 }
 
-void Scheduler::disarm(Slot* slot) { slot->due = kNever; }
+void Scheduler::disarm(Slot* slot) {
+    slot->due = kNever;
+}
 
 void Scheduler::notify() const {
     if (listener_ && dispatchDepth_ == 0) {
@@ -109,7 +111,9 @@ std::optional<Millis> Scheduler::nextDue() const {
     return slot->due;
 }
 
-void Scheduler::pause() { ++pauseDepth_; }
+void Scheduler::pause() {
+    ++pauseDepth_;
+}
 
 void Scheduler::resume() {
     if (pauseDepth_ > 0 && --pauseDepth_ == 0) {

@@ -9,7 +9,9 @@ Screen::Screen(Shell& shell, ScreenId id) : shell_(shell), id_(id) {}
 
 Screen::~Screen() = default;
 
-Module1& Screen::state() { return shell_.state(); }
+Module1& Screen::state() {
+    return shell_.state();
+}
 
 void Screen::clickButton(std::string_view name) {
     if (!loaded() || shell_.ended()) {

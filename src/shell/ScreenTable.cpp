@@ -6,7 +6,9 @@ namespace vq {
 
 namespace {
 
-constexpr Action goTo(ScreenId target) { return Action{Command::GoTo, target}; }
+constexpr Action goTo(ScreenId target) {
+    return Action{Command::GoTo, target};
+}
 constexpr Action kNothing{};
 constexpr Action kExit{Command::Exit};
 constexpr Action kPassword{Command::Password};
@@ -52,11 +54,19 @@ std::vector<ButtonSpec> pageButtons(TwipPoint firstLeftTop, ScreenId previous, S
     const int x = firstLeftTop.x;
     const int y = firstLeftTop.y;
     return {
-        ButtonSpec{"cmdBack", "<", {x, y, 855, 495}, hasPrevious, tabs[0],
+        ButtonSpec{"cmdBack",
+                   "<",
+                   {x, y, 855, 495},
+                   hasPrevious,
+                   tabs[0],
                    hasPrevious ? goTo(previous) : kNothing},
-        ButtonSpec{"cmdTitle", "Title", {x + 960, y, 855, 495}, true, tabs[1],
-                   goTo(ScreenId::Title)},
-        ButtonSpec{"cmdForward", ">", {x + 1920, y, 855, 495}, hasNext, tabs[2],
+        ButtonSpec{
+            "cmdTitle", "Title", {x + 960, y, 855, 495}, true, tabs[1], goTo(ScreenId::Title)},
+        ButtonSpec{"cmdForward",
+                   ">",
+                   {x + 1920, y, 855, 495},
+                   hasNext,
+                   tabs[2],
                    hasNext ? goTo(next) : kNothing},
     };
 }
@@ -75,47 +85,58 @@ std::array<ScreenSpec, 6> buildTable() {
                    "frmTitle",
                    {8385, 6495},
                    Placement::PlatformDefault,
-                   menus({"mnuMenu", "mnuBackITem", "mnuPasswordItem", "mnuExitItem",
-                          "mnuHelpItem", "mnuHowToPlayItem", "mnuAbout"},
+                   menus({"mnuMenu", "mnuBackITem", "mnuPasswordItem", "mnuExitItem", "mnuHelpItem",
+                          "mnuHowToPlayItem", "mnuAbout"},
                          true, true),
                    {
-                       ButtonSpec{"cmdPlay", "Play the Game", {2640, 3720, 1695, 495}, true, 0,
+                       ButtonSpec{"cmdPlay",
+                                  "Play the Game",
+                                  {2640, 3720, 1695, 495},
+                                  true,
+                                  0,
                                   goTo(ScreenId::GameMain)},
-                       ButtonSpec{"cmdSkip", "Skip the Game", {2640, 4320, 1695, 495}, true, 1,
+                       ButtonSpec{"cmdSkip",
+                                  "Skip the Game",
+                                  {2640, 4320, 1695, 495},
+                                  true,
+                                  1,
                                   goTo(ScreenId::Info)},
                        ButtonSpec{"cmdQuit", "Quit", {3000, 4920, 975, 375}, true, 2, kExit},
                    }},
-        ScreenSpec{ScreenId::Info,
-                   "frmInfo",
-                   {9810, 3975},
-                   Placement::Centred,
-                   menus({"mnuMenu", "mnuBackToTitle", "mnuPW", "mnuExit", "mnuHelp", "mnuHTP",
-                          "mnuAbout"},
-                         false, true),
-                   pageButtons({600, 3240}, ScreenId::Info, ScreenId::Info2, false, true, {2, 1, 0})},
-        ScreenSpec{ScreenId::Info2,
-                   "frmInfo2",
-                   {9810, 3975},
-                   Placement::Centred,
-                   menus({"mnuMenu", "mnuBTT", "mnuPWItem", "mnuExitItem", "mnuHelp",
-                          "mnuHTPItem", "mnuAboutItem"},
-                         false, true),
-                   pageButtons({3480, 3360}, ScreenId::Info, ScreenId::Info3, true, true, {1, 2, 0})},
-        ScreenSpec{ScreenId::Info3,
-                   "frmInfo3",
-                   {10920, 4215},
-                   Placement::Centred,
-                   menus({"mnu", "mnuBTTItem", "mnuPW", "mnuExit", "mnuHelp", "mnuHTP",
-                          "mnuAbout"},
-                         false, true),
-                   pageButtons({1200, 3240}, ScreenId::Info2, ScreenId::Info4, true, true, {1, 2, 0})},
-        ScreenSpec{ScreenId::Info4,
-                   "frmInfo4",
-                   {9120, 5460},
-                   Placement::Centred,
-                   menus({"mnuM", "mnuBTT", "mnuPW", "mnuExit", "mnuH", "mnuHTP", "mnuAbout"},
-                         false, false),
-                   pageButtons({5880, 960}, ScreenId::Info3, ScreenId::Info4, true, false, {1, 0, 2})},
+        ScreenSpec{
+            ScreenId::Info,
+            "frmInfo",
+            {9810, 3975},
+            Placement::Centred,
+            menus(
+                {"mnuMenu", "mnuBackToTitle", "mnuPW", "mnuExit", "mnuHelp", "mnuHTP", "mnuAbout"},
+                false, true),
+            pageButtons({600, 3240}, ScreenId::Info, ScreenId::Info2, false, true, {2, 1, 0})},
+        ScreenSpec{
+            ScreenId::Info2,
+            "frmInfo2",
+            {9810, 3975},
+            Placement::Centred,
+            menus({"mnuMenu", "mnuBTT", "mnuPWItem", "mnuExitItem", "mnuHelp", "mnuHTPItem",
+                   "mnuAboutItem"},
+                  false, true),
+            pageButtons({3480, 3360}, ScreenId::Info, ScreenId::Info3, true, true, {1, 2, 0})},
+        ScreenSpec{
+            ScreenId::Info3,
+            "frmInfo3",
+            {10920, 4215},
+            Placement::Centred,
+            menus({"mnu", "mnuBTTItem", "mnuPW", "mnuExit", "mnuHelp", "mnuHTP", "mnuAbout"}, false,
+                  true),
+            pageButtons({1200, 3240}, ScreenId::Info2, ScreenId::Info4, true, true, {1, 2, 0})},
+        ScreenSpec{
+            ScreenId::Info4,
+            "frmInfo4",
+            {9120, 5460},
+            Placement::Centred,
+            menus({"mnuM", "mnuBTT", "mnuPW", "mnuExit", "mnuH", "mnuHTP", "mnuAbout"}, false,
+                  false),
+            pageButtons({5880, 960}, ScreenId::Info3, ScreenId::Info4, true, false, {1, 0, 2})},
     }};
 }
 
@@ -126,6 +147,8 @@ const ScreenSpec& screenSpec(ScreenId id) {
     return table[static_cast<std::size_t>(id)];
 }
 
-std::string_view screenName(ScreenId id) { return screenSpec(id).name; }
+std::string_view screenName(ScreenId id) {
+    return screenSpec(id).name;
+}
 
 }  // namespace vq

@@ -23,7 +23,9 @@ Shell::Shell(Platform& platform, Scheduler& scheduler, Module1& state)
 
 Shell::~Shell() = default;
 
-void Shell::start() { show(ScreenId::GameMain); }
+void Shell::start() {
+    show(ScreenId::GameMain);
+}
 
 void Shell::show(ScreenId id) {
     if (ended_) {
@@ -115,6 +117,8 @@ std::string Shell::input(const std::string& prompt, const std::string& title) {
     return platform_.boxes.input(prompt, title);
 }
 
-void Shell::beep() { platform_.boxes.beep(); }
+void Shell::beep() {
+    platform_.boxes.beep();
+}
 
 }  // namespace vq

@@ -11,7 +11,9 @@ Timer::Timer(Scheduler& scheduler, std::string name, int interval, bool enabled,
       slot_(scheduler.add(std::move(name), interval, enabled && !scheduler.halted(),
                           kind == Kind::OnDemand, std::move(onTick))) {}
 
-Timer::~Timer() { scheduler_.remove(slot_); }
+Timer::~Timer() {
+    scheduler_.remove(slot_);
+}
 
 void Timer::setEnabled(bool enabled) {
     if (enabled == slot_->enabled || scheduler_.halted()) {

@@ -24,7 +24,9 @@ std::FILE* traceFile() {
 
 }  // namespace
 
-bool Trace::enabled() { return traceFile() != nullptr; }
+bool Trace::enabled() {
+    return traceFile() != nullptr;
+}
 
 void Trace::mark(const char* name) {
     std::FILE* f = traceFile();

@@ -143,9 +143,7 @@ public:
     void setFileName(const std::string& path) override {
         log_.push_back(name_ + " FileName " + path);
     }
-    void setCommand(const std::string& command) override {
-        log_.push_back(name_ + " " + command);
-    }
+    void setCommand(const std::string& command) override { log_.push_back(name_ + " " + command); }
     void setNotify(std::function<void(std::int16_t)> handler) override {
         notify = std::move(handler);
     }

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iterator>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>

@@ -3,17 +3,17 @@
 #include <SDL.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -79,8 +79,8 @@ void writeTone(const std::string& path, double seconds, double hz) {
     f.write("data", 4);
     put32(n * 2);
     for (std::uint32_t i = 0; i < n; ++i) {
-        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(
-            12000.0 * std::sin(2.0 * std::numbers::pi * hz * i / rate))));
+        put16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(12000.0 * std::sin(2.0 * std::numbers::pi * hz * i / rate))));
     }
 }
 

@@ -18,9 +18,7 @@ namespace {
 // After every event the game must still make sense.
 class Monkey {
 public:
-    explicit Monkey(std::uint32_t seed) : dice_(seed), gameRandom_(seed * 7919U + 1U) {
-        newRun();
-    }
+    explicit Monkey(std::uint32_t seed) : dice_(seed), gameRandom_(seed * 7919U + 1U) { newRun(); }
 
     void event() {
         ++events_;
@@ -82,9 +80,9 @@ private:
     std::size_t pick(std::size_t n) { return static_cast<std::size_t>(roll(static_cast<int>(n))); }
 
     std::string answer() {
-        const std::vector<std::string> answers = {"",     "mags",        "SteelSkinOn", "restore",
-                                                  "TUNESWAP", "tuneswap2", "hiddentrackfour",
-                                                  "nope", " MAGS"};
+        const std::vector<std::string> answers = {
+            "",     "mags", "SteelSkinOn", "restore", "TUNESWAP", "tuneswap2", "hiddentrackfour",
+            "nope", " MAGS"};
         return answers[pick(answers.size())];
     }
 

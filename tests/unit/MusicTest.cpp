@@ -36,9 +36,9 @@ TEST_F(MusicTest, UnloadStopsTheMusic) {
 TEST_F(MusicTest, SwitchStopsClosesAndStartsTheNewTrack) {
     fake.log.clear();
     title().switchTrack("\\Sounds\\SNM2.wav");
-    EXPECT_EQ(titleMusic(), (Lines{"mmcBG Stop", "mmcBG Close",
-                                   "mmcBG FileName /opt/vq\\Sounds\\SNM2.wav", "mmcBG Open",
-                                   "mmcBG Play"}));
+    EXPECT_EQ(titleMusic(),
+              (Lines{"mmcBG Stop", "mmcBG Close", "mmcBG FileName /opt/vq\\Sounds\\SNM2.wav",
+                     "mmcBG Open", "mmcBG Play"}));
 }
 
 TEST_F(MusicTest, TheEndOfAnyTrackBringsBackTheDefaultOne) {

@@ -58,8 +58,8 @@ TEST_F(PasswordTest, Answers) {
         {"MAGS\nMAGS", false, {}, 9, 0, 0},
         {std::string("MAGS\0", 5), false, {}, 9, 0, 0},
         // Look-alikes that Unicode case mapping would turn into a code.
-        {"steelsk\xC4\xB1non", false, {}, 9, 0, 0},  // dotless i
-        {"ma\xC5\xBF", false, {}, 9, 0, 0},          // long s
+        {"steelsk\xC4\xB1non", false, {}, 9, 0, 0},                                // dotless i
+        {"ma\xC5\xBF", false, {}, 9, 0, 0},                                        // long s
         {"\xEF\xBD\x8D\xEF\xBD\x81\xEF\xBD\x87\xEF\xBD\x93", false, {}, 9, 0, 0},  // fullwidth
         {"\xFF\xFEMAGS", false, {}, 9, 0, 0},                                      // not UTF-8
     };

@@ -17,14 +17,15 @@ protected:
         start();
         play();
         fake.random.last = 0.99F;  // no enemies unless a test brings them
-        advance(1);                 // the first refresh of the round
+        advance(1);                // the first refresh of the round
     }
     // Lets the refresh see the state: any change wakes it; the clock ticks every second.
     void refresh() { advance(1000); }
     std::vector<bool> pips() {
         std::vector<bool> out;
         for (int i = 0; i < kPipCount; ++i) {
-            out.push_back(control(ScreenId::GameMain, "shpHealth(" + std::to_string(i) + ")").visible());
+            out.push_back(
+                control(ScreenId::GameMain, "shpHealth(" + std::to_string(i) + ")").visible());
         }
         return out;
     }
@@ -59,7 +60,8 @@ TEST_F(RefreshTest, ShotCounterShowsOnlyWithItsPassword) {
     screen(ScreenId::GameMain).clickClient({4000, 7000});
     refresh();
     EXPECT_FALSE(label(ScreenId::GameMain, "lblBullets").visible());
-    EXPECT_EQ(label(ScreenId::GameMain, "lblBullets").caption(), "Bullet: 1");  // kept up all the same
+    EXPECT_EQ(label(ScreenId::GameMain, "lblBullets").caption(),
+              "Bullet: 1");  // kept up all the same
     state().ShowShots = -1;
     screen(ScreenId::GameMain).clickClient({4000, 7000});
     refresh();
@@ -76,11 +78,12 @@ TEST_F(RefreshTest, TheTenthHitLosesTheRound) {
     fake.boxes.onOpen = [&] { pipsUnderMessage = pips(); };
     state().Health = -1;
     refresh();
-    EXPECT_EQ(endMessages(),
-              std::vector<std::string>{
-                  "message|You Lost!|You lost with a score of 7.\r\nVescarro's gang wiped the floor "
-                  "with you.\r\nAnd since you lost, you now have to learn the true history of "
-                  "Vescarro and the Prohibition Era."});
+    EXPECT_EQ(
+        endMessages(),
+        std::vector<std::string>{
+            "message|You Lost!|You lost with a score of 7.\r\nVescarro's gang wiped the floor "
+            "with you.\r\nAnd since you lost, you now have to learn the true history of "
+            "Vescarro and the Prohibition Era."});
     EXPECT_EQ(pipsUnderMessage, firstPips(0));
     EXPECT_EQ(loadedScreens(), std::vector<ScreenId>{ScreenId::Info});
 }
@@ -157,9 +160,8 @@ TEST(FullRoundTest, ClickingEveryEnemyWinsWithEveryHitCounted) {
     EXPECT_EQ(game.state().Score, hits);
     EXPECT_EQ(game.state().Shots, hits);
     ASSERT_EQ(fake.entries("message|").size(), 1U);
-    EXPECT_EQ(fake.entries("message|")[0].rfind("message|You Win!|You won with a score of " +
-                                                     std::to_string(hits) + ".",
-                                                 0),
+    EXPECT_EQ(fake.entries("message|")[0].rfind(
+                  "message|You Win!|You won with a score of " + std::to_string(hits) + ".", 0),
               0U);
     EXPECT_TRUE(game.screen(ScreenId::Info).visible());
 }

@@ -77,8 +77,8 @@ TEST_F(RoundFrameTest, EveryLoadStartsFromTheDesign) {
         EXPECT_EQ(pip.rect(), (TwipRect{5280 + 360 * i, 240, 255, 255}));
     }
     const std::vector<std::pair<const char*, TwipRect>> boxes = {
-        {"imgFEnemy", {2640, 4875, 855, 1980}},  {"imgTLEnemy", {7000, 4890, 885, 1965}},
-        {"imgTREnemy", {8640, 1650, 690, 1320}}, {"imgBLEnemy", {5040, 4305, 690, 1320}},
+        {"imgFEnemy", {2640, 4875, 855, 1980}},   {"imgTLEnemy", {7000, 4890, 885, 1965}},
+        {"imgTREnemy", {8640, 1650, 690, 1320}},  {"imgBLEnemy", {5040, 4305, 690, 1320}},
         {"imgBREnemy", {11040, 4845, 855, 1980}},
     };
     for (const auto& [name, rect] : boxes) {
@@ -116,7 +116,9 @@ TEST_F(RoundFrameTest, RoundClockCountsDownInItsCaption) {
     EXPECT_EQ(label(ScreenId::GameMain, "lblTime").caption(), "Time: 89");
     // At ninety seconds the clock shows 0, under the end message that it brings.
     std::string captionUnderMessage;
-    fake.boxes.onOpen = [&] { captionUnderMessage = label(ScreenId::GameMain, "lblTime").caption(); };
+    fake.boxes.onOpen = [&] {
+        captionUnderMessage = label(ScreenId::GameMain, "lblTime").caption();
+    };
     advance(88'999);
     EXPECT_EQ(label(ScreenId::GameMain, "lblTime").caption(), "Time: 1");
     advance(1);
@@ -167,10 +169,10 @@ TEST_F(RoundFrameTest, ShotsBeforeTheGunshotTickGiveOneGunshot) {
     advance(1);
     EXPECT_EQ(state().Shots, 3);
     EXPECT_EQ(fake.entries("mmcGunshot"),
-              (std::vector<std::string>{
-                  "mmcGunshot FileName /opt/vq\\sounds\\gunshot2.wav", "mmcGunshot Open",
-                  "mmcGunshot Sound", "mmcGunshot FileName /opt/vq\\sounds\\gunshot2.wav",
-                  "mmcGunshot Open", "mmcGunshot Sound"}));
+              (std::vector<std::string>{"mmcGunshot FileName /opt/vq\\sounds\\gunshot2.wav",
+                                        "mmcGunshot Open", "mmcGunshot Sound",
+                                        "mmcGunshot FileName /opt/vq\\sounds\\gunshot2.wav",
+                                        "mmcGunshot Open", "mmcGunshot Sound"}));
     EXPECT_FALSE(timer(ScreenId::GameMain, "tmrGunshot").enabled());
 }
 

@@ -40,9 +40,8 @@ protected:
 
 TEST_F(ShellTest, StartUpShowsOnlyTheTitleScreen) {
     start();
-    EXPECT_EQ(recorder.events,
-              (std::vector<std::string>{"load frmGameMain", "load frmTitle", "show frmTitle",
-                                        "unload frmGameMain"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"load frmGameMain", "load frmTitle",
+                                                         "show frmTitle", "unload frmGameMain"}));
     EXPECT_EQ(loadedScreens(), std::vector<ScreenId>{ScreenId::Title});
     EXPECT_TRUE(screen(ScreenId::Title).visible());
     EXPECT_FALSE(screen(ScreenId::GameMain).visible());
@@ -64,7 +63,9 @@ struct Route {
 constexpr int kExits = -1;
 constexpr int kStays = -2;
 
-constexpr int to(ScreenId id) { return static_cast<int>(id); }
+constexpr int to(ScreenId id) {
+    return static_cast<int>(id);
+}
 
 const Route kRoutes[] = {
     {ScreenId::Title, "cmdPlay", true, to(ScreenId::GameMain)},
@@ -133,9 +134,9 @@ TEST_F(ShellTest, NavigationGraph) {
             const std::string targetName(screenName(target));
             const std::string fromName(screenName(r.from));
             // The new screen loads and shows before the old one unloads.
-            EXPECT_EQ(rec.events, (std::vector<std::string>{"load " + targetName,
-                                                            "show " + targetName,
-                                                            "unload " + fromName}));
+            EXPECT_EQ(rec.events,
+                      (std::vector<std::string>{"load " + targetName, "show " + targetName,
+                                                "unload " + fromName}));
             EXPECT_TRUE(g.screen(target).visible());
             EXPECT_FALSE(from.loaded());
         }

@@ -34,11 +34,19 @@ TEST_F(TitleTest, CreditsTickerOfAnUnbrokenStay) {
         std::string text;
     };
     const Row rows[] = {
-        {1, "Pellworth - Programmer"}, {2, "Hessop - Tester"}, {3, "Beta v1.7"},
+        {1, "Pellworth - Programmer"},
+        {2, "Hessop - Tester"},
+        {3, "Beta v1.7"},
         {4, "Beta v1.7"},  // step 4 shows nothing new
-        {5, kTitle},       {6, "Pellworth - Programmer"}, {10, kMusicHint},
-        {11, "Pellworth - Programmer"}, {20, kShotsHint}, {30, kTitle},
-        {40, kTitle},      {50, kInvincibleHint},      {60, kTitle},
+        {5, kTitle},
+        {6, "Pellworth - Programmer"},
+        {10, kMusicHint},
+        {11, "Pellworth - Programmer"},
+        {20, kShotsHint},
+        {30, kTitle},
+        {40, kTitle},
+        {50, kInvincibleHint},
+        {60, kTitle},
     };
     EXPECT_EQ(text(), kTitle);
     int tick = 0;

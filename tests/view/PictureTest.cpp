@@ -57,7 +57,8 @@ TEST_F(PictureFileTest, AFileIsReadAnewAtEveryAssignment) {
 
 TEST_F(PictureFileTest, FolderAndFileAreFoundWhateverTheirCase) {
     writeBmp("PICTURES/front_gangster_shooting.BMP", {12, 34}, Qt::green);
-    const Picture p = pictures.file(mediaPath("\\Pictures\\Front_Gangster_Shooting.bmp"), kFallback);
+    const Picture p =
+        pictures.file(mediaPath("\\Pictures\\Front_Gangster_Shooting.bmp"), kFallback);
     EXPECT_EQ(p.width, 12);
     EXPECT_EQ(colourOf(p), QColor(Qt::green));
 }
@@ -73,7 +74,9 @@ TEST_F(PictureFileTest, BrokenOrMissingFilesFallBackToTheBuiltInPicture) {
     const Case cases[] = {
         {"no Pictures folder", [](PictureFileTest&) {}, "file not found"},
         {"no such file",
-         [](PictureFileTest& t) { t.writeBmp("Pictures/Front_Gangster.bmp", {5, 5}, Qt::red); },
+         [](PictureFileTest& t) {
+             t.writeBmp("Pictures/Front_Gangster.bmp", {5, 5}, Qt::red);
+         },
          "file not found"},
         {"garbage bytes",
          [](PictureFileTest& t) {
@@ -112,9 +115,9 @@ TEST_F(PictureFileTest, BrokenOrMissingFilesFallBackToTheBuiltInPicture) {
 TEST(BuiltInPictureTest, EveryBuiltInPictureIsInTheProgramAtItsSize) {
     QtPictures pictures;
     for (const BuiltInPicture& b :
-         {kStreetPicture, kFrontGangster, kTopLeftGangster, kTopRightGangster,
-          kBottomLeftGangster, kFrontGangsterShooting, kTopLeftGangsterShooting,
-          kTopRightGangsterShooting, kBottomLeftGangsterShooting}) {
+         {kStreetPicture, kFrontGangster, kTopLeftGangster, kTopRightGangster, kBottomLeftGangster,
+          kFrontGangsterShooting, kTopLeftGangsterShooting, kTopRightGangsterShooting,
+          kBottomLeftGangsterShooting}) {
         SCOPED_TRACE(b.key);
         ASSERT_TRUE(QFile::exists(QString::fromUtf8(b.key)));
         const Picture p = pictures.builtIn(b);
@@ -136,7 +139,7 @@ TEST(EnemyPictureTest, AFiringEnemyShowsItsRunTimePictureAtItsPlace) {
     GameHost host(game);
     game.shell().start();
     game.screen(ScreenId::Title).clickButton("cmdPlay");
-    fake.random.last = 0.0F;  // every free position fills, with the shortest delay
+    fake.random.last = 0.0F;                // every free position fills, with the shortest delay
     game.scheduler().advanceBy(266 + 750);  // TR appears at 266 ms and fires 750 ms later
     ScreenWindow* w = host.window(ScreenId::GameMain);
     ASSERT_NE(w, nullptr);
@@ -180,7 +183,8 @@ TEST(EnemyPictureTest, EveryGangsterStandsInItsOpening) {
     w->sync();
     const QImage shown = w->grab().toImage();
     QDir(VQ_ASSET_DIR).mkpath("screenshots");
-    const QString name = qApp->devicePixelRatio() > 1.0 ? "all-gangsters@2x.png" : "all-gangsters.png";
+    const QString name =
+        qApp->devicePixelRatio() > 1.0 ? "all-gangsters@2x.png" : "all-gangsters.png";
     EXPECT_TRUE(shown.save(QString(VQ_ASSET_DIR) + "/screenshots/" + name));
 }
 

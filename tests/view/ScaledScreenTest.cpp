@@ -39,8 +39,8 @@ TEST_F(ScaledScreenTest, ScaledUpScreensStaySharpAndExact) {
     ASSERT_NE(title, nullptr);
     const QPixmap shot = title->clientArea()->grab();
     EXPECT_EQ(shot.size(), QSize(559 * 2, 433 * 2));
-    const auto* background =
-        dynamic_cast<const QtPicture*>(game.screen(ScreenId::Title).form()->background().data.get());
+    const auto* background = dynamic_cast<const QtPicture*>(
+        game.screen(ScreenId::Title).form()->background().data.get());
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->pixmap().devicePixelRatio(), 2.0);
     EXPECT_EQ(background->pixmap().size(), QSize(560 * 2, 434 * 2));

@@ -4,14 +4,14 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "FakePlatform.h"
-#include "GameFixture.h"
 #include "Game.h"
+#include "GameFixture.h"
 #include "shell/view/GameHost.h"
 #include "shell/view/QtPlatform.h"
 #include "shell/view/ScreenWindow.h"
@@ -45,9 +45,9 @@ TEST_F(ScreenWindowTest, EveryScreenHasItsCaptionClientSizeAndNoFrameButtons) {
         QSize client;
     };
     const Expect expected[] = {
-        {ScreenId::Title, {559, 433}},  {ScreenId::GameMain, {892, 527}},
-        {ScreenId::Info, {654, 265}},   {ScreenId::Info2, {654, 265}},
-        {ScreenId::Info3, {728, 281}},  {ScreenId::Info4, {608, 364}},
+        {ScreenId::Title, {559, 433}}, {ScreenId::GameMain, {892, 527}},
+        {ScreenId::Info, {654, 265}},  {ScreenId::Info2, {654, 265}},
+        {ScreenId::Info3, {728, 281}}, {ScreenId::Info4, {608, 364}},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(std::string(screenName(e.id)));
@@ -106,13 +106,12 @@ TEST_F(ScreenWindowTest, MenusCarryTheirCaptionsStatesAndShortcuts) {
                 }
             }
         }
-        EXPECT_EQ(captions, (QStringList{"Back to Title", "Password", "E&xit", "How to Play",
-                                         "About"}));
+        EXPECT_EQ(captions,
+                  (QStringList{"Back to Title", "Password", "E&xit", "How to Play", "About"}));
         EXPECT_EQ(disabled, QStringList{id == ScreenId::Title ? "Back to Title" : "Password"});
         const QAction* exitItem = menus[0]->menu()->actions()[2];
-        EXPECT_EQ(exitItem->shortcut(), id == ScreenId::Info4
-                                            ? QKeySequence()
-                                            : QKeySequence(Qt::CTRL | Qt::Key_X));
+        EXPECT_EQ(exitItem->shortcut(),
+                  id == ScreenId::Info4 ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_X));
     }
 }
 

@@ -43,8 +43,8 @@ namespace {
         widest = std::max(widest, line.naturalTextWidth());
         const QString ink = text.mid(line.textStart(), line.textLength()).trimmed();
         if (!ink.isEmpty()) {
-            inkBottom = std::max(inkBottom, line.y() + line.ascent() +
-                                                metrics.tightBoundingRect(ink).bottom());
+            inkBottom = std::max(
+                inkBottom, line.y() + line.ascent() + metrics.tightBoundingRect(ink).bottom());
         }
     }
     layout.endLayout();

@@ -51,9 +51,8 @@ QString standInFamily(const QString& designed) {
         const char* embedded;
     };
     // Same kind of face, same era where we could: a slab serif, a Scotch modern, the
-    // machine-readable OCR-B, a bookish old style for the title, a screen serif narrow enough for the
-    // credits line, and a plain
-    // grotesque for the history pages.
+    // machine-readable OCR-B, a bookish old style for the title, a screen serif narrow enough for
+    // the credits line, and a plain grotesque for the history pages.
     static constexpr StandIn kStandIns[] = {
         {"Rockwell", "Roboto Slab"},
         {"Modern No. 20", "Old Standard TT"},

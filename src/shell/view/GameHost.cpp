@@ -36,7 +36,9 @@ void GameHost::dispatch(const std::function<void()>& handler) {
     arm();
 }
 
-void GameHost::unloadFromWindow(ScreenId id) { game_.shell().unload(id); }
+void GameHost::unloadFromWindow(ScreenId id) {
+    game_.shell().unload(id);
+}
 
 void GameHost::setAway(bool away) {
     if (away == away_ || game_.shell().ended()) {

@@ -2,18 +2,18 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFile>
-#include <QImageReader>
-#include <cstdio>
-#include <filesystem>
-#include <optional>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPainter>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "media/MediaPath.h"
 #include "shell/view/ViewStyle.h"
@@ -64,9 +64,13 @@ std::string QtBoxes::input(const std::string& prompt, const std::string& title) 
     return ok ? answer.toStdString() : std::string();
 }
 
-void QtBoxes::beep() { QApplication::beep(); }
+void QtBoxes::beep() {
+    QApplication::beep();
+}
 
-void QtExit::exitProgram() { QCoreApplication::exit(0); }
+void QtExit::exitProgram() {
+    QCoreApplication::exit(0);
+}
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPixmap>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
-#include <functional>
 #include <string>
 
 #include "shell/Platform.h"

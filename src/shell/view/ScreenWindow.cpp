@@ -36,8 +36,7 @@ void paintLabel(QPainter& p, const Label& label) {
     p.setPen(qtColor(label.color()));
     const Qt::Alignment align =
         (label.align() == TextAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop;
-    p.drawText(r, static_cast<int>(align.toInt()) | Qt::TextWordWrap,
-               displayText(label.caption()));
+    p.drawText(r, static_cast<int>(align.toInt()) | Qt::TextWordWrap, displayText(label.caption()));
     p.restore();
 }
 
@@ -104,13 +103,12 @@ void ClientArea::mousePressEvent(QMouseEvent* event) {
 }
 
 // A quick second click is a click of its own: players fire fast.
-void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 ScreenWindow::ScreenWindow(Screen& screen, GameHost& host)
-    : QWidget(nullptr,
-              Qt::Window | Qt::FramelessWindowHint),
-      screen_(screen),
-      host_(host) {
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), screen_(screen), host_(host) {
     setWindowTitle(QString::fromUtf8(kCaption));
     setObjectName(QString::fromUtf8(screen.spec().name));
     auto* layout = new QVBoxLayout(this);
@@ -139,8 +137,9 @@ void ScreenWindow::buildMenus() {
                 action->setShortcutContext(Qt::WindowShortcut);
             }
             const std::string name = item.name;
-            connect(action, &QAction::triggered, this,
-                    [this, name] { host_.dispatch([this, name] { screen_.chooseMenuItem(name); }); });
+            connect(action, &QAction::triggered, this, [this, name] {
+                host_.dispatch([this, name] { screen_.chooseMenuItem(name); });
+            });
             menuItems_[item.name] = action;
         }
     }

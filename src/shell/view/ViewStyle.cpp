@@ -12,7 +12,9 @@ QRect pixelRect(const TwipRect& r) {
     return QRect(x, y, pixels(r.left + r.width) - x, pixels(r.top + r.height) - y);
 }
 
-QSize pixelSize(const TwipSize& s) { return QSize(pixels(s.width), pixels(s.height)); }
+QSize pixelSize(const TwipSize& s) {
+    return QSize(pixels(s.width), pixels(s.height));
+}
 
 TwipPoint twipsAt(const QPointF& p) {
     return TwipPoint{static_cast<int>(std::floor(p.x() * kTwipsPerPixel)),

@@ -1,11 +1,11 @@
 #include "shell/view/X11Window.h"
 
+#include <xcb/xcb.h>
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 namespace vq::view {
 
