@@ -142,19 +142,6 @@ Picture QtPictures::file(const std::string& path, const BuiltInPicture& fallback
     return picture(QPixmap::fromImage(image), path);
 }
 
-namespace {
-class SilentPlayer : public SoundPlayer {
-public:
-    void setFileName(const std::string& /*path*/) override {}
-    void setCommand(const std::string& /*command*/) override {}
-    void setNotify(std::function<void(std::int16_t)> /*handler*/) override {}
-};
-}  // namespace
-
-std::unique_ptr<SoundPlayer> SilentSound::createPlayer(const std::string& /*name*/) {
-    return std::make_unique<SilentPlayer>();
-}
-
 std::string applicationFolder() {
     QString dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     while (dir.size() > 1 && dir.endsWith(QDir::separator())) {

@@ -66,12 +66,6 @@ private:
 // Decodes a picture file's bytes the way the game reads its run-time pictures.
 QImage decodePicture(const QByteArray& bytes);
 
-// Plays nothing. Stands in where no sound can be made.
-class SilentSound : public SoundSystem {
-public:
-    std::unique_ptr<SoundPlayer> createPlayer(const std::string& name) override;
-};
-
 // The application folder as the game writes it: no trailing separator, but a root keeps
 // its own.
 std::string applicationFolder();
