@@ -10,7 +10,7 @@ namespace vq {
 
 namespace {
 
-constexpr FontSpec kTextFont{"MS Sans Serif", 9.75};
+constexpr FontDesign kTextFont{"MS Sans Serif", 9.75};
 
 struct PageText {
     const char* name;
@@ -63,7 +63,7 @@ void InfoPage::build(Form& form) {
     }
     if (id() == ScreenId::Info) {
         form.add<Label>("lblName", TwipRect{4200, 120, 2415, 255}, "Orvando Vescarro",
-                        FontSpec{"MS Sans Serif", 12, true});
+                        FontDesign{"MS Sans Serif", 12, true});
     }
     for (const PageText& t : layout.texts) {
         Label& label = form.add<Label>(t.name, t.rect, t.caption, kTextFont);

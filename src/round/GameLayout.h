@@ -26,15 +26,15 @@ inline constexpr BuiltInPicture kTopRightGangsterShooting{
 inline constexpr BuiltInPicture kBottomLeftGangsterShooting{
     ":/pictures/bottom_left_gangster_shooting.bmp", 46, 88};
 
-struct StatusLabelSpec {
+struct StatusLabelDesign {
     const char* name;
     const char* caption;
     TwipRect rect;
-    FontSpec font;
+    FontDesign font;
     bool visible;
 };
 
-inline constexpr std::array<StatusLabelSpec, 4> kStatusLabels = {{
+inline constexpr std::array<StatusLabelDesign, 4> kStatusLabels = {{
     {"Label1", "Health:", {5280, 0, 1575, 735}, {"Rockwell", 9.75}, true},
     {"lblTime", "Time: 90", {12000, 0, 1455, 375}, {"Modern No. 20", 15.75}, true},
     {"lblScore", "Score: 0", {120, 0, 1455, 375}, {"Modern No. 20", 14.25}, true},

@@ -18,7 +18,7 @@ void GameScreen::build(Form& form) {
 
     // Label1 first: the pips are drawn over its box.
     for (std::size_t i = 0; i < kStatusLabels.size(); ++i) {
-        const StatusLabelSpec& s = kStatusLabels[i];
+        const StatusLabelDesign& s = kStatusLabels[i];
         c_.labels[i] = &form.add<Label>(s.name, s.rect, s.caption, s.font, s.visible);
         if (i == 0) {
             for (int p = 0; p < kPipCount; ++p) {

@@ -23,7 +23,7 @@ void Control::changed() {
     form_.touch();
 }
 
-Label::Label(Form& form, std::string name, TwipRect rect, std::string caption, FontSpec font,
+Label::Label(Form& form, std::string name, TwipRect rect, std::string caption, FontDesign font,
              bool visible, TextAlign align, Color color)
     : Control(form, ControlKind::Label, std::move(name), rect, visible),
       caption_(std::move(caption)),

@@ -25,7 +25,7 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-struct FontSpec {
+struct FontDesign {
     const char* family;
     double points;
     bool bold = false;
@@ -65,19 +65,19 @@ private:
 // A word-wrapping label with a transparent background; text below its bottom is cut off.
 class Label : public Control {
 public:
-    Label(Form& form, std::string name, TwipRect rect, std::string caption, FontSpec font,
+    Label(Form& form, std::string name, TwipRect rect, std::string caption, FontDesign font,
           bool visible = true, TextAlign align = TextAlign::Left,
           Color color = Color::of(SystemColor::ButtonText));
 
     const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
-    const FontSpec& font() const { return font_; }
+    const FontDesign& font() const { return font_; }
     TextAlign align() const { return align_; }
     Color color() const { return color_; }
 
 private:
     std::string caption_;
-    FontSpec font_;
+    FontDesign font_;
     TextAlign align_;
     Color color_;
 };

@@ -17,7 +17,7 @@ void Screen::clickButton(std::string_view name) {
     if (!loaded() || shell_.ended()) {
         return;
     }
-    for (const ButtonSpec& b : spec().buttons) {
+    for (const ButtonDesign& b : design().buttons) {
         if (b.name == name && b.enabled) {
             perform(b.click);
             return;
@@ -29,8 +29,8 @@ void Screen::chooseMenuItem(std::string_view name) {
     if (!loaded() || shell_.ended()) {
         return;
     }
-    for (const MenuSpec& m : spec().menus) {
-        for (const MenuItemSpec& item : m.items) {
+    for (const MenuDesign& m : design().menus) {
+        for (const MenuItemDesign& item : m.items) {
             if (item.name == name && item.enabled) {
                 perform(item.choose);
                 return;
@@ -40,8 +40,8 @@ void Screen::chooseMenuItem(std::string_view name) {
 }
 
 void Screen::pressCtrlX() {
-    for (const MenuSpec& m : spec().menus) {
-        for (const MenuItemSpec& item : m.items) {
+    for (const MenuDesign& m : design().menus) {
+        for (const MenuItemDesign& item : m.items) {
             if (item.ctrlX) {
                 chooseMenuItem(item.name);
                 return;

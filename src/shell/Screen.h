@@ -22,7 +22,7 @@ public:
     Screen& operator=(const Screen&) = delete;
 
     ScreenId id() const { return id_; }
-    const ScreenSpec& spec() const { return screenSpec(id_); }
+    const ScreenDesign& design() const { return screenDesign(id_); }
     bool loaded() const { return form_ != nullptr; }
     bool visible() const { return visible_; }
     // The controls, while loaded.

@@ -27,83 +27,83 @@ struct MenuNames {
     const char* about;
 };
 
-std::vector<MenuSpec> menus(const MenuNames& n, bool onTitle, bool exitHasCtrlX) {
+std::vector<MenuDesign> menus(const MenuNames& n, bool onTitle, bool exitHasCtrlX) {
     return {
-        MenuSpec{n.menu,
-                 "&Menu",
-                 {
-                     MenuItemSpec{n.back, "Back to Title", !onTitle, false,
-                                  onTitle ? kNothing : goTo(ScreenId::Title)},
-                     MenuItemSpec{n.password, "Password", onTitle, false,
-                                  onTitle ? kPassword : kNothing},
-                     MenuItemSpec{n.exit, "E&xit", true, exitHasCtrlX, kExit},
-                 }},
-        MenuSpec{n.help,
-                 "&Help",
-                 {
-                     MenuItemSpec{n.howToPlay, "How to Play", true, false, kHowToPlay},
-                     MenuItemSpec{n.about, "About", true, false, kAbout},
-                 }},
+        MenuDesign{n.menu,
+                   "&Menu",
+                   {
+                       MenuItemDesign{n.back, "Back to Title", !onTitle, false,
+                                      onTitle ? kNothing : goTo(ScreenId::Title)},
+                       MenuItemDesign{n.password, "Password", onTitle, false,
+                                      onTitle ? kPassword : kNothing},
+                       MenuItemDesign{n.exit, "E&xit", true, exitHasCtrlX, kExit},
+                   }},
+        MenuDesign{n.help,
+                   "&Help",
+                   {
+                       MenuItemDesign{n.howToPlay, "How to Play", true, false, kHowToPlay},
+                       MenuItemDesign{n.about, "About", true, false, kAbout},
+                   }},
     };
 }
 
 // The "<", "Title", ">" row of a history page: 855 x 495 each, left edges 960 apart. `tabs`
 // gives the focus order of "<", "Title" and ">".
-std::vector<ButtonSpec> pageButtons(TwipPoint firstLeftTop, ScreenId previous, ScreenId next,
-                                    bool hasPrevious, bool hasNext, std::array<int, 3> tabs) {
+std::vector<ButtonDesign> pageButtons(TwipPoint firstLeftTop, ScreenId previous, ScreenId next,
+                                      bool hasPrevious, bool hasNext, std::array<int, 3> tabs) {
     const int x = firstLeftTop.x;
     const int y = firstLeftTop.y;
     return {
-        ButtonSpec{"cmdBack",
-                   "<",
-                   {x, y, 855, 495},
-                   hasPrevious,
-                   tabs[0],
-                   hasPrevious ? goTo(previous) : kNothing},
-        ButtonSpec{
+        ButtonDesign{"cmdBack",
+                     "<",
+                     {x, y, 855, 495},
+                     hasPrevious,
+                     tabs[0],
+                     hasPrevious ? goTo(previous) : kNothing},
+        ButtonDesign{
             "cmdTitle", "Title", {x + 960, y, 855, 495}, true, tabs[1], goTo(ScreenId::Title)},
-        ButtonSpec{"cmdForward",
-                   ">",
-                   {x + 1920, y, 855, 495},
-                   hasNext,
-                   tabs[2],
-                   hasNext ? goTo(next) : kNothing},
+        ButtonDesign{"cmdForward",
+                     ">",
+                     {x + 1920, y, 855, 495},
+                     hasNext,
+                     tabs[2],
+                     hasNext ? goTo(next) : kNothing},
     };
 }
 
-std::array<ScreenSpec, 6> buildTable() {
+std::array<ScreenDesign, 6> buildTable() {
     return {{
-        ScreenSpec{ScreenId::GameMain,
-                   "frmGameMain",
-                   {13380, 7905},
-                   Placement::Centred,
-                   menus({"mnuMenu", "mnuBackItem", "mnuPasswordItem", "mnuExitItem", "mnuHelp",
-                          "mnuHowToPlayItem", "mnuAbout"},
-                         false, true),
-                   {}},
-        ScreenSpec{ScreenId::Title,
-                   "frmTitle",
-                   {8385, 6495},
-                   Placement::PlatformDefault,
-                   menus({"mnuMenu", "mnuBackITem", "mnuPasswordItem", "mnuExitItem", "mnuHelpItem",
-                          "mnuHowToPlayItem", "mnuAbout"},
-                         true, true),
-                   {
-                       ButtonSpec{"cmdPlay",
-                                  "Play the Game",
-                                  {2640, 3720, 1695, 495},
-                                  true,
-                                  0,
-                                  goTo(ScreenId::GameMain)},
-                       ButtonSpec{"cmdSkip",
-                                  "Skip the Game",
-                                  {2640, 4320, 1695, 495},
-                                  true,
-                                  1,
-                                  goTo(ScreenId::Info)},
-                       ButtonSpec{"cmdQuit", "Quit", {3000, 4920, 975, 375}, true, 2, kExit},
-                   }},
-        ScreenSpec{
+        ScreenDesign{ScreenId::GameMain,
+                     "frmGameMain",
+                     {13380, 7905},
+                     Placement::Centred,
+                     menus({"mnuMenu", "mnuBackItem", "mnuPasswordItem", "mnuExitItem", "mnuHelp",
+                            "mnuHowToPlayItem", "mnuAbout"},
+                           false, true),
+                     {}},
+        ScreenDesign{ScreenId::Title,
+                     "frmTitle",
+                     {8385, 6495},
+                     Placement::PlatformDefault,
+                     menus({"mnuMenu", "mnuBackITem", "mnuPasswordItem", "mnuExitItem",
+                            "mnuHelpItem", "mnuHowToPlayItem", "mnuAbout"},
+                           true, true),
+                     {
+                         ButtonDesign{"cmdPlay",
+                                      "Play the Game",
+                                      {2640, 3720, 1695, 495},
+                                      true,
+                                      0,
+                                      goTo(ScreenId::GameMain)},
+                         ButtonDesign{"cmdSkip",
+                                      "Skip the Game",
+                                      {2640, 4320, 1695, 495},
+                                      true,
+                                      1,
+                                      goTo(ScreenId::Info)},
+                         ButtonDesign{"cmdQuit", "Quit", {3000, 4920, 975, 375}, true, 2, kExit},
+                     }},
+        ScreenDesign{
             ScreenId::Info,
             "frmInfo",
             {9810, 3975},
@@ -112,7 +112,7 @@ std::array<ScreenSpec, 6> buildTable() {
                 {"mnuMenu", "mnuBackToTitle", "mnuPW", "mnuExit", "mnuHelp", "mnuHTP", "mnuAbout"},
                 false, true),
             pageButtons({600, 3240}, ScreenId::Info, ScreenId::Info2, false, true, {2, 1, 0})},
-        ScreenSpec{
+        ScreenDesign{
             ScreenId::Info2,
             "frmInfo2",
             {9810, 3975},
@@ -121,7 +121,7 @@ std::array<ScreenSpec, 6> buildTable() {
                    "mnuAboutItem"},
                   false, true),
             pageButtons({3480, 3360}, ScreenId::Info, ScreenId::Info3, true, true, {1, 2, 0})},
-        ScreenSpec{
+        ScreenDesign{
             ScreenId::Info3,
             "frmInfo3",
             {10920, 4215},
@@ -129,7 +129,7 @@ std::array<ScreenSpec, 6> buildTable() {
             menus({"mnu", "mnuBTTItem", "mnuPW", "mnuExit", "mnuHelp", "mnuHTP", "mnuAbout"}, false,
                   true),
             pageButtons({1200, 3240}, ScreenId::Info2, ScreenId::Info4, true, true, {1, 2, 0})},
-        ScreenSpec{
+        ScreenDesign{
             ScreenId::Info4,
             "frmInfo4",
             {9120, 5460},
@@ -142,13 +142,13 @@ std::array<ScreenSpec, 6> buildTable() {
 
 }  // namespace
 
-const ScreenSpec& screenSpec(ScreenId id) {
-    static const std::array<ScreenSpec, 6> table = buildTable();
+const ScreenDesign& screenDesign(ScreenId id) {
+    static const std::array<ScreenDesign, 6> table = buildTable();
     return table[static_cast<std::size_t>(id)];
 }
 
 std::string_view screenName(ScreenId id) {
-    return screenSpec(id).name;
+    return screenDesign(id).name;
 }
 
 }  // namespace vq

@@ -24,7 +24,7 @@ struct Action {
     ScreenId target = ScreenId::Title;  // for GoTo
 };
 
-struct ButtonSpec {
+struct ButtonDesign {
     const char* name;
     const char* caption;
     TwipRect rect;
@@ -33,7 +33,7 @@ struct ButtonSpec {
     Action click;
 };
 
-struct MenuItemSpec {
+struct MenuItemDesign {
     const char* name;
     const char* caption;
     bool enabled;
@@ -41,24 +41,24 @@ struct MenuItemSpec {
     Action choose;
 };
 
-struct MenuSpec {
+struct MenuDesign {
     const char* name;
     const char* caption;
-    std::vector<MenuItemSpec> items;
+    std::vector<MenuItemDesign> items;
 };
 
-struct ScreenSpec {
+struct ScreenDesign {
     ScreenId id;
     const char* name;
     TwipSize client;
     Placement placement;
-    std::vector<MenuSpec> menus;
-    std::vector<ButtonSpec> buttons;
+    std::vector<MenuDesign> menus;
+    std::vector<ButtonDesign> buttons;
 };
 
 inline constexpr const char* kCaption = "Vescarro's Quorvane";
 
-const ScreenSpec& screenSpec(ScreenId id);
+const ScreenDesign& screenDesign(ScreenId id);
 std::string_view screenName(ScreenId id);
 
 }  // namespace vq

@@ -12,10 +12,12 @@ void TitleScreen::build(Form& form) {
     form.setBackColor(Color::of(SystemColor::ButtonShadow));
     form.setBackground(shell().platform().pictures.builtIn(kTitlePicture));
     // The small "Vescarro's" overlaps the top-left part of the large "Quorvane".
-    form.add<Label>("Label3", TwipRect{1200, 600, 4455, 1095}, "Quorvane", FontSpec{"Papyrus", 36});
-    form.add<Label>("Label2", TwipRect{1320, 480, 1335, 255}, "Vescarro's", FontSpec{"OCRB", 8.25});
+    form.add<Label>("Label3", TwipRect{1200, 600, 4455, 1095}, "Quorvane",
+                    FontDesign{"Papyrus", 36});
+    form.add<Label>("Label2", TwipRect{1320, 480, 1335, 255}, "Vescarro's",
+                    FontDesign{"OCRB", 8.25});
     lblText_ = &form.add<Label>("lblText", TwipRect{1320, 1920, 4095, 735}, kCaption,
-                                FontSpec{"MS Reference Serif", 14.25}, true, TextAlign::Center,
+                                FontDesign{"MS Reference Serif", 14.25}, true, TextAlign::Center,
                                 Color::of(SystemColor::AppWorkspace));
     form.addTimer("tmrText", 7000, true, [this] { creditsTick(); });
     mmcBG_ = &form.addPlayer(shell().platform().sound.createPlayer("mmcBG"));

@@ -29,7 +29,7 @@ public:
             return;
         }
         if (kind < 35) {
-            const TwipSize size = open->spec().client;
+            const TwipSize size = open->design().client;
             open->clickClient({roll(size.width), roll(size.height)});
         } else if (kind < 45) {
             // Aim at a visible gangster now and then, as a player would.
@@ -43,7 +43,7 @@ public:
                 }
             }
         } else if (kind < 55) {
-            const auto& buttons = open->spec().buttons;
+            const auto& buttons = open->design().buttons;
             if (!buttons.empty()) {
                 const std::string button = buttons[pick(buttons.size())].name;
                 if (button == "cmdQuit" && roll(20) != 0) {
@@ -52,7 +52,7 @@ public:
                 open->clickButton(button);
             }
         } else if (kind < 65) {
-            const auto& menu = open->spec().menus[pick(2)];
+            const auto& menu = open->design().menus[pick(2)];
             const std::string item = menu.items[pick(menu.items.size())].name;
             if (item == "mnuExitItem" || item == "mnuExit") {
                 if (roll(20) != 0) {

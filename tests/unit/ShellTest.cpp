@@ -208,7 +208,7 @@ TEST_F(ShellTest, InformationBoxesFromEveryScreen) {
         Game g(f.platform);
         g.shell().start();
         fakes::walkTo(g, id);
-        const MenuSpec& help = g.screen(id).spec().menus[1];
+        const MenuDesign& help = g.screen(id).design().menus[1];
         const Module1 before = g.state();
         g.screen(id).chooseMenuItem(help.items[0].name);
         g.screen(id).chooseMenuItem(help.items[1].name);
@@ -234,7 +234,7 @@ TEST_F(ShellTest, GameTimeStandsStillWhileABoxIsOpen) {
 
 TEST(ScreenTableTest, EveryScreenCarriesTheSameMenusWithItsOwnNames) {
     for (ScreenId id : kAllScreens) {
-        const ScreenSpec& s = screenSpec(id);
+        const ScreenDesign& s = screenDesign(id);
         ASSERT_EQ(s.menus.size(), 2U);
         EXPECT_STREQ(s.menus[0].caption, "&Menu");
         EXPECT_STREQ(s.menus[1].caption, "&Help");

@@ -19,7 +19,7 @@ namespace {
 // Whether a caption shows whole in a label's box: wrapped at spaces to the label's width,
 // every line inside it and nothing below its bottom. `visibleWidth` is the part of the label
 // inside the window.
-::testing::AssertionResult fits(const std::string& caption, const FontSpec& font,
+::testing::AssertionResult fits(const std::string& caption, const FontDesign& font,
                                 const TwipRect& box, int visibleWidth) {
     const QFont f = qtFont(font);
     const QRect r = pixelRect(box);
@@ -60,7 +60,7 @@ namespace {
 TEST(TextFitTest, TheDescribedFacesAreEmbedded) {
     for (const char* family :
          {"Rockwell", "Modern No. 20", "OCRB", "Papyrus", "MS Reference Serif", "MS Sans Serif"}) {
-        const QFontInfo info(qtFont(FontSpec{family, 10}));
+        const QFontInfo info(qtFont(FontDesign{family, 10}));
         EXPECT_TRUE(info.exactMatch()) << family << " is drawn in " << info.family().toStdString();
     }
 }
@@ -72,7 +72,7 @@ TEST(TextFitTest, EveryCaptionOfEveryScreenFitsItsLabel) {
     auto check = [&](ScreenId id) {
         const Form* form = game.screen(id).form();
         ASSERT_NE(form, nullptr);
-        const int clientWidth = pixelSize(game.screen(id).spec().client).width();
+        const int clientWidth = pixelSize(game.screen(id).design().client).width();
         for (const auto& c : form->controls()) {
             if (c->kind() != ControlKind::Label) {
                 continue;
@@ -97,7 +97,7 @@ TEST(TextFitTest, EveryCaptionOfEveryScreenFitsItsLabel) {
 
 // The captions that handlers write, at their widest.
 TEST(TextFitTest, CaptionsWrittenDuringPlayFitToo) {
-    const FontSpec credits{"MS Reference Serif", 14.25};
+    const FontDesign credits{"MS Reference Serif", 14.25};
     const TwipRect creditsBox{1320, 1920, 4095, 735};
     for (const char* line :
          {"Pellworth - Programmer", "Hessop - Tester", "Beta v1.7",
@@ -105,11 +105,11 @@ TEST(TextFitTest, CaptionsWrittenDuringPlayFitToo) {
           "See number of shots password: 'Mags'", "Invincibility password: 'SteelSkinOn'"}) {
         EXPECT_TRUE(fits(line, credits, creditsBox, 559));
     }
-    const FontSpec status{"Modern No. 20", 14.25};
+    const FontDesign status{"Modern No. 20", 14.25};
     // Scores of a 90-second round stay in three digits.
     EXPECT_TRUE(fits("Score: 999", status, {120, 0, 1455, 375}, 892));
     EXPECT_TRUE(fits("Bullet: 999", status, {120, 360, 1455, 375}, 892));
-    EXPECT_TRUE(fits("Time: -88", FontSpec{"Modern No. 20", 15.75}, {12000, 0, 1455, 375}, 92));
+    EXPECT_TRUE(fits("Time: -88", FontDesign{"Modern No. 20", 15.75}, {12000, 0, 1455, 375}, 92));
 }
 
 }  // namespace

@@ -288,7 +288,7 @@ measure_minimal_memory() {
 # --- 4. the audio buffer ----------------------------------------------------------------------
 
 # The game asks SDL_mixer for 512-frame buffers of 16-bit stereo at 44100 Hz. gdb stops the
-# game in SDL_OpenAudioDevice and reads the spec asked for and the spec SDL gave back
+# game in SDL_OpenAudioDevice and reads the audio format asked for and the one SDL gave back
 # (SDL_AudioSpec: int freq at 0, Uint16 format at 4, Uint8 channels at 6, Uint16 samples at 8;
 # the x86-64 calling convention puts `desired` in rdx and `obtained` in rcx).
 measure_audio_buffer() {
@@ -298,15 +298,15 @@ measure_audio_buffer() {
         say "not on x86-64: the audio buffer is not read"
         return 0
     fi
-    local spec='*(int*)$%s, *(unsigned short*)($%s+4), *(unsigned char*)($%s+6)'
-    spec+=', *(unsigned short*)($%s+8)'
+    local fields='*(int*)$%s, *(unsigned short*)($%s+4), *(unsigned char*)($%s+6)'
+    fields+=', *(unsigned short*)($%s+8)'
     # shellcheck disable=SC2016,SC2059  # gdb, not the shell, reads the $ names
     timeout 30 gdb -q -batch -nx -ex 'set breakpoint pending on' -ex 'set pagination off' \
         -ex 'break SDL_OpenAudioDevice' -ex run \
         -ex 'set $want = (char*)$rdx' -ex 'set $got = (char*)$rcx' \
-        -ex "printf \"asked %d %u %u %u\\n\", $(printf "$spec" want want want want)" \
+        -ex "printf \"asked %d %u %u %u\\n\", $(printf "$fields" want want want want)" \
         -ex finish \
-        -ex "printf \"obtained %d %u %u %u\\n\", $(printf "$spec" got got got got)" \
+        -ex "printf \"obtained %d %u %u %u\\n\", $(printf "$fields" got got got got)" \
         -ex kill --args "$game" >"$work/gdb.log" 2>&1 || true
     AUDIO_ASKED=$(awk '$1 == "asked" {print $2, $3, $4, $5; exit}' "$work/gdb.log")
     AUDIO_GOT=$(awk '$1 == "obtained" {print $2, $3, $4, $5; exit}' "$work/gdb.log")
@@ -425,7 +425,7 @@ ms() { num "$1" "%.1f ms"; }
 ms2() { num "$1" "%.2f ms"; }
 mb() { awk -v v="$1" 'BEGIN {if (v == v + 0) printf "%.1f MiB", v / 1024; else print "n/a"}'; }
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a == a + 0 && a < b)}'; }
-# "<frames> fr = <ms> ms" from an SDL spec "freq format channels samples".
+# "<frames> fr = <ms> ms" from an SDL audio format "freq format channels samples".
 buffer_text() {
     # shellcheck disable=SC2086
     set -- $1
@@ -489,7 +489,7 @@ print_table() {
     end_note "naive build" "${END_NAIVE:-}" "${LIVE_NAIVE:-}"
     echo "Memory: VmHWM of the game ${HWM_AFTER} s into a round; of the minimal window 2 s after it"
     echo "  showed."
-    echo "Gunshot: SDL's spec as SDL_OpenAudioDevice gave it back (disk driver); latencies from the"
+    echo "Gunshot: SDL's audio format as SDL_OpenAudioDevice gave it back (disk driver); latencies from the"
     echo "  game's VQ_TRACE over ${CLICKS} clicks at gangsters in ${ROUNDS_SHOT} round(s), each"
     echo "  click paired with the first gunshot and the first paint after it."
     echo "Round: Google Benchmark, median of 5 repetitions of a seeded round with ${ROUND_HITS:-?}"

@@ -44,7 +44,7 @@ void paintLabel(QPainter& p, const Label& label) {
 
 ClientArea::ClientArea(Screen& screen, GameHost& host, QWidget* parent)
     : QWidget(parent), screen_(screen), host_(host) {
-    setFixedSize(pixelSize(screen.spec().client));
+    setFixedSize(pixelSize(screen.design().client));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     if (screen.id() == ScreenId::GameMain) {
@@ -110,7 +110,7 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
 ScreenWindow::ScreenWindow(Screen& screen, GameHost& host)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), screen_(screen), host_(host) {
     setWindowTitle(QString::fromUtf8(kCaption));
-    setObjectName(QString::fromUtf8(screen.spec().name));
+    setObjectName(QString::fromUtf8(screen.design().name));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -125,10 +125,10 @@ ScreenWindow::ScreenWindow(Screen& screen, GameHost& host)
 }
 
 void ScreenWindow::buildMenus() {
-    for (const MenuSpec& m : screen_.spec().menus) {
+    for (const MenuDesign& m : screen_.design().menus) {
         QMenu* menu = menuBar_->addMenu(QString::fromUtf8(m.caption));
         menu->setObjectName(QString::fromUtf8(m.name));
-        for (const MenuItemSpec& item : m.items) {
+        for (const MenuItemDesign& item : m.items) {
             QAction* action = menu->addAction(QString::fromUtf8(item.caption));
             action->setObjectName(QString::fromUtf8(item.name));
             action->setEnabled(item.enabled);
@@ -146,8 +146,8 @@ void ScreenWindow::buildMenus() {
 }
 
 void ScreenWindow::buildButtons() {
-    std::vector<const ButtonSpec*> order;
-    for (const ButtonSpec& b : screen_.spec().buttons) {
+    std::vector<const ButtonDesign*> order;
+    for (const ButtonDesign& b : screen_.design().buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), client_);
         button->setObjectName(QString::fromUtf8(b.name));
         button->setGeometry(pixelRect(b.rect));
@@ -161,8 +161,9 @@ void ScreenWindow::buildButtons() {
             order.push_back(&b);
         }
     }
-    std::sort(order.begin(), order.end(),
-              [](const ButtonSpec* a, const ButtonSpec* b) { return a->tabIndex < b->tabIndex; });
+    std::sort(order.begin(), order.end(), [](const ButtonDesign* a, const ButtonDesign* b) {
+        return a->tabIndex < b->tabIndex;
+    });
     for (std::size_t i = 1; i < order.size(); ++i) {
         setTabOrder(buttons_[order[i - 1]->name], buttons_[order[i]->name]);
     }
@@ -192,7 +193,7 @@ void ScreenWindow::sync() {
 void ScreenWindow::present() {
     sync();
     adjustSize();
-    if (screen_.spec().placement == Placement::Centred) {
+    if (screen_.design().placement == Placement::Centred) {
         const QScreen* where = QGuiApplication::primaryScreen();
         if (where != nullptr) {
             const QRect avail = where->availableGeometry();

@@ -38,7 +38,7 @@ QColor qtColor(const Color& c) {
     return QColor(0, 0, 0);
 }
 
-QFont qtFont(const FontSpec& f) {
+QFont qtFont(const FontDesign& f) {
     QFont font(standInFamily(QString::fromUtf8(f.family)));
     // Point sizes are meant at 96 dpi; pixel sizes keep them so on every screen.
     font.setPixelSize(static_cast<int>(std::lround(f.points * 96.0 / 72.0)));

@@ -24,7 +24,7 @@ QSize pixelSize(const TwipSize& s);
 TwipPoint twipsAt(const QPointF& pixelPoint);
 
 QColor qtColor(const Color& c);
-QFont qtFont(const FontSpec& f);
+QFont qtFont(const FontDesign& f);
 
 // Captions break lines with CR LF; Qt wants LF.
 QString displayText(const std::string& text);
