@@ -7,6 +7,7 @@
 #include "FakePlatform.h"
 #include "Game.h"
 #include "GameFixture.h"
+#include "WindowFixture.h"
 #include "shell/view/GameHost.h"
 #include "shell/view/QtPlatform.h"
 #include "shell/view/ScreenWindow.h"
@@ -14,22 +15,7 @@
 namespace vq::view {
 namespace {
 
-class ScaledScreenTest : public ::testing::Test {
-protected:
-    fakes::FakePlatform fake;
-    QtPictures pictures;
-    Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, "/opt/vq"};
-    Game game{platform};
-    GameHost host{game};
-
-    void SetUp() override { game.shell().start(); }
-    ScreenWindow* window(ScreenId id) { return host.window(id); }
-    void reach(ScreenId id) {
-        fakes::walkTo(game, id);
-        QCoreApplication::processEvents();
-        ASSERT_NE(window(id), nullptr);
-    }
-};
+using ScaledScreenTest = WindowFixture;
 
 // Runs with QT_SCALE_FACTOR=2: every screen twice the size, drawn from the pictures made for
 // it, and clicks still land on the controls under them.

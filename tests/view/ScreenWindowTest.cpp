@@ -12,6 +12,7 @@
 #include "FakePlatform.h"
 #include "Game.h"
 #include "GameFixture.h"
+#include "WindowFixture.h"
 #include "shell/view/GameHost.h"
 #include "shell/view/QtPlatform.h"
 #include "shell/view/ScreenWindow.h"
@@ -19,25 +20,7 @@
 namespace vq::view {
 namespace {
 
-class ScreenWindowTest : public ::testing::Test {
-protected:
-    fakes::FakePlatform fake;
-    QtPictures pictures;  // real pictures, so that windows paint
-    Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, "/opt/vq"};
-    Game game{platform};
-    GameHost host{game};
-
-    void SetUp() override { game.shell().start(); }
-
-    ScreenWindow* window(ScreenId id) { return host.window(id); }
-
-    void reach(ScreenId id) {
-        fakes::walkTo(game, id);
-        QCoreApplication::processEvents();
-        ASSERT_NE(window(id), nullptr);
-        ASSERT_TRUE(window(id)->isVisible());
-    }
-};
+using ScreenWindowTest = WindowFixture;
 
 TEST_F(ScreenWindowTest, EveryScreenHasItsCaptionClientSizeAndNoFrameButtons) {
     struct Expect {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "FakePlatform.h"
+#include "Game.h"
+#include "GameFixture.h"
+#include "shell/view/GameHost.h"
+#include "shell/view/QtPlatform.h"
+#include "shell/view/ScreenWindow.h"
+
+namespace vq::view {
+
+// A started game in real Qt windows, with the program's pictures and every other seam faked.
+class WindowFixture : public ::testing::Test {
+protected:
+    fakes::FakePlatform fake;
+    QtPictures pictures;  // real pictures, so that windows paint
+    Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, "/opt/vq"};
+    Game game{platform};
+    GameHost host{game};
+
+    void SetUp() override { game.shell().start(); }
+
+    ScreenWindow* window(ScreenId id) { return host.window(id); }
+
+    void reach(ScreenId id) {
+        fakes::walkTo(game, id);
+        QCoreApplication::processEvents();
+        ASSERT_NE(window(id), nullptr);
+        ASSERT_TRUE(window(id)->isVisible());
+    }
+};
+
+}  // namespace vq::view
