@@ -7,7 +7,7 @@ build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools lib
             libgtest-dev libgmock-dev fonts-dejavu-core fonts-roboto-slab fonts-oldstandard
             fonts-ocr-b fonts-goudybookletter fonts-liberation2 fonts-dejavu-extra)
 test_pkgs=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev openbox lintian
-           desktop-file-utils appstream dpkg-dev file)
+           desktop-file-utils appstream dpkg-dev file pulseaudio pulseaudio-utils)
 
 bench_pkgs=(libbenchmark-dev gdb)
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The title music through a real PulseAudio server (a private one with a null sink): the
+# stream carries the game's name, as volume mixers list it, and what it plays is not silence.
+set -euo pipefail
+game=$1
+shots=$2
+mkdir -p "$shots"
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+CLEANUP_DIRS+=("$runtime")
+export XDG_RUNTIME_DIR=$runtime
+unset PULSE_SERVER
+pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
+    -L "module-null-sink sink_name=game_sink" -L "module-native-protocol-unix" \
+    2>"$shots/pulseaudio.log" || fail "PulseAudio did not start: $(cat "$shots/pulseaudio.log")"
+trap 'pulseaudio --kill 2>/dev/null || true; stop_all' EXIT
+for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+
+start_xvfb 1280x1024
+SDL_AUDIODRIVER=pulseaudio "$game" >"$shots/pulseaudio-game.log" 2>&1 &
+GAME_PID=$!
+title=$(wait_single_window 559)
+
+inputs=""
+for _ in $(seq 1 100); do
+    inputs=$(pactl list sink-inputs 2>/dev/null)
+    [[ "$inputs" == *'application.name = "Vescarro'"'"'s Quorvane"'* ]] && break
+    sleep 0.05
+done
+[[ "$inputs" == *'application.name = "Vescarro'"'"'s Quorvane"'* ]] ||
+    fail "no stream named after the game: $inputs"
+
+# A second of what the sink plays: the title music, once it is under way.
+sleep 1
+timeout 1.5 parec --device=game_sink.monitor --format=s16le --channels=1 --rate=44100 \
+    --raw "$shots/heard.raw" 2>/dev/null || true
+loudest=$(od -An -v -t d2 -w2 "$shots/heard.raw" |
+    awk '{v = $1 < 0 ? -$1 : $1; if (v > m) m = v} END {print m + 0}')
+[ "$loudest" -gt 1000 ] || fail "the title music is silent (loudest sample $loudest)"
+
+xdotool windowfocus --sync "$title"
+xdotool key --clearmodifiers ctrl+x
+wait "$GAME_PID" || fail "the program ended with status $?"
+GAME_PID=
+echo "pulseaudio: a stream named \"Vescarro's Quorvane\" plays the title music (peak $loudest)"
