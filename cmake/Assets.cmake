@@ -10,7 +10,8 @@ add_executable(vq_picgen
     tools/assets/Gangsters.cpp
     tools/assets/Photographs.cpp
 )
-target_link_libraries(vq_picgen PRIVATE Qt6::Gui)
+find_package(Qt6 REQUIRED COMPONENTS Svg)
+target_link_libraries(vq_picgen PRIVATE Qt6::Gui Qt6::Svg)
 
 add_executable(vq_soundgen tools/assets/soundgen.cpp tools/assets/Music.cpp tools/assets/Tunes.cpp
     tools/assets/Synth.cpp tools/assets/Notation.cpp tools/assets/Wav.cpp)
@@ -38,6 +39,7 @@ endforeach()
 foreach(size 48 128 256)
     list(APPEND VQ_BUILTIN_PICTURES "${CMAKE_BINARY_DIR}/builtin/icon-${size}.png")
 endforeach()
+set(VQ_SCALABLE_ICON "${CMAKE_BINARY_DIR}/builtin/icon.svg")
 
 set(VQ_SOUNDS "")
 foreach(name BackGroundMusic.wav SNM.wav SNM2.wav "Star Wars.wav" gunshot2.wav)
@@ -45,7 +47,7 @@ foreach(name BackGroundMusic.wav SNM.wav SNM2.wav "Star Wars.wav" gunshot2.wav)
 endforeach()
 
 add_custom_command(
-    OUTPUT ${VQ_RUNTIME_PICTURES} ${VQ_BUILTIN_PICTURES}
+    OUTPUT ${VQ_RUNTIME_PICTURES} ${VQ_BUILTIN_PICTURES} ${VQ_SCALABLE_ICON}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             $<TARGET_FILE:vq_picgen> ${CMAKE_BINARY_DIR}
     DEPENDS vq_picgen
@@ -60,4 +62,5 @@ add_custom_command(
     COMMENT "Composing the game's music and sounds"
     VERBATIM)
 
-add_custom_target(vq_assets ALL DEPENDS ${VQ_RUNTIME_PICTURES} ${VQ_BUILTIN_PICTURES} ${VQ_SOUNDS})
+add_custom_target(vq_assets ALL DEPENDS ${VQ_RUNTIME_PICTURES} ${VQ_BUILTIN_PICTURES}
+                                       ${VQ_SCALABLE_ICON} ${VQ_SOUNDS})

@@ -26,6 +26,8 @@ foreach(size 48 128 256)
     install(FILES "${CMAKE_BINARY_DIR}/builtin/icon-${size}.png"
             DESTINATION "share/icons/hicolor/${size}x${size}/apps" RENAME "${VQ_APP_ID}.png")
 endforeach()
+install(FILES "${VQ_SCALABLE_ICON}" DESTINATION share/icons/hicolor/scalable/apps
+        RENAME "${VQ_APP_ID}.svg")
 
 # What Debian asks of every package: its copyright and a compressed changelog.
 foreach(doc changelog vescarros-quorvane.6)

@@ -26,10 +26,12 @@ dpkg -x "$deb" "$root"
 desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop entry invalid"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$shots/appstream.log" ||
     { cat "$shots/appstream.log"; fail "metainfo invalid"; }
-for size in 48 128 256; do
-    [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/io.quorvane.VescarrosQuorvane.png" ] ||
-        fail "no ${size} px icon"
+for size in 48x48 128x128 256x256; do
+    [ -f "$root/usr/share/icons/hicolor/${size}/apps/io.quorvane.VescarrosQuorvane.png" ] ||
+        fail "no ${size} icon"
 done
+grep -q "<svg" "$root/usr/share/icons/hicolor/scalable/apps/io.quorvane.VescarrosQuorvane.svg" ||
+    fail "no scalable icon"
 
 start_xvfb 1280x1024
 starts_to_title() {

@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
@@ -290,12 +291,11 @@ QImage titleCorner(int scale) {
     return image;
 }
 
-QImage icon(int size) {
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+namespace {
+
+// The icon, drawn in a 256 x 256 square by vectors only, so that it serves at any size.
+void paintIcon(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 256.0, size / 256.0);
     p.setPen(Qt::NoPen);
     const QPointF c(128, 128);
     // The gun sight: a lit disc in a dark ring.
@@ -327,9 +327,11 @@ QImage icon(int size) {
     QPainterPath brim;
     brim.addEllipse(QPointF(128, 96), 70, 14);
     man = man.united(brim);
+    // Cut to the sight's disc by geometry rather than by clipping, which not every SVG renderer
+    // honours.
     QPainterPath inside;
     inside.addEllipse(c, 108, 108);
-    p.setClipPath(inside);
+    man = man.intersected(inside);
     p.setBrush(QColor(22, 18, 22));
     p.drawPath(man);
     // Hat band and shirt collar, so the silhouette reads as a man in a fedora.
@@ -342,7 +344,6 @@ QImage icon(int size) {
     collar.closeSubpath();
     p.setBrush(QColor(236, 230, 214));
     p.drawPath(collar);
-    p.setClipping(false);
     // Cross hairs.
     p.setBrush(QColor(26, 20, 22));
     for (int i = 0; i < 4; ++i) {
@@ -356,7 +357,31 @@ QImage icon(int size) {
     p.setPen(ring);
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, 115, 115);
+}
+
+}  // namespace
+
+QImage icon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(size / 256.0, size / 256.0);
+    paintIcon(p);
     return image;
+}
+
+bool writeScalableIcon(const QString& path) {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(256, 256));
+    svg.setViewBox(QRect(0, 0, 256, 256));
+    svg.setTitle(QStringLiteral("Vescarro's Quorvane"));
+    QPainter p;
+    if (!p.begin(&svg)) {
+        return false;
+    }
+    paintIcon(p);
+    return p.end();
 }
 
 }  // namespace vq::assets

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 namespace vq::assets {
 
@@ -16,5 +17,7 @@ QImage mugshots(int scale = 1);   // 272 x 178, colour
 QImage portrait(int scale = 1);   // 190 x 240, greyscale
 QImage laterLife(int scale = 1);  // 160 x 210, colour
 QImage icon(int size);
+// The same icon as scalable vectors (SVG).
+bool writeScalableIcon(const QString& path);
 
 }  // namespace vq::assets

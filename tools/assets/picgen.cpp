@@ -76,5 +76,9 @@ int main(int argc, char* argv[]) {
     for (int size : {48, 128, 256}) {
         ok &= save(icon(size), out.filePath(QString("builtin/icon-%1.png").arg(size)), "png");
     }
+    if (!writeScalableIcon(out.filePath("builtin/icon.svg"))) {
+        std::fprintf(stderr, "picgen: cannot write the scalable icon\n");
+        ok = false;
+    }
     return ok ? 0 : 1;
 }
