@@ -126,20 +126,29 @@ TEST(BuiltInPictureTest, EveryBuiltInPictureIsInTheProgramAtItsSize) {
     }
 }
 
-// A real round with the program's pictures: an enemy that appears and fires shows the
-// shooting picture from its file, at its box.
-TEST(EnemyPictureTest, AFiringEnemyShowsItsRunTimePictureAtItsPlace) {
-    if (qApp->devicePixelRatio() != 1.0) {
-        GTEST_SKIP() << "compares screen pixels one to one";
-    }
+// A round played with the program's own pictures, read from the build folder.
+class RoundWithPicturesTest : public ::testing::Test {
+protected:
     fakes::FakePlatform fake;
     QtPictures pictures;
     Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, VQ_ASSET_DIR};
-    Game game(platform);
-    GameHost host(game);
-    game.shell().start();
-    game.screen(ScreenId::Title).clickButton("cmdPlay");
-    fake.random.last = 0.0F;                // every free position fills, with the shortest delay
+    Game game{platform};
+    GameHost host{game};
+
+    // Starts a round in which every free position fills at its first tick, with the shortest
+    // delay.
+    void SetUp() override {
+        game.shell().start();
+        game.screen(ScreenId::Title).clickButton("cmdPlay");
+        fake.random.last = 0.0F;
+    }
+};
+
+// An enemy that appears and fires shows the shooting picture from its file, at its box.
+TEST_F(RoundWithPicturesTest, AFiringEnemyShowsItsRunTimePictureAtItsPlace) {
+    if (qApp->devicePixelRatio() != 1.0) {
+        GTEST_SKIP() << "compares screen pixels one to one";
+    }
     game.scheduler().advanceBy(266 + 750);  // TR appears at 266 ms and fires 750 ms later
     ScreenWindow* w = host.window(ScreenId::GameMain);
     ASSERT_NE(w, nullptr);
@@ -157,23 +166,9 @@ TEST(EnemyPictureTest, AFiringEnemyShowsItsRunTimePictureAtItsPlace) {
     EXPECT_EQ(differing, 0);
 }
 
-}  // namespace
-}  // namespace vq::view
-
-namespace vq::view {
-namespace {
-
 // Every gangster out at once, as a picture for people to look at (screenshots/ in the build
 // folder), and each standing in its opening.
-TEST(EnemyPictureTest, EveryGangsterStandsInItsOpening) {
-    fakes::FakePlatform fake;
-    QtPictures pictures;
-    Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, VQ_ASSET_DIR};
-    Game game(platform);
-    GameHost host(game);
-    game.shell().start();
-    game.screen(ScreenId::Title).clickButton("cmdPlay");
-    fake.random.last = 0.0F;
+TEST_F(RoundWithPicturesTest, EveryGangsterStandsInItsOpening) {
     game.scheduler().advanceBy(2032);  // BR, the slowest, shows at its first tick
     ScreenWindow* w = host.window(ScreenId::GameMain);
     ASSERT_NE(w, nullptr);

@@ -20,16 +20,6 @@ namespace {
 // The white sign on which the game writes its title.
 const QRectF kTitleSign(66, 18, 328, 108);
 
-void glowAt(QPainter& p, QPointF centre, double radius, QColor colour, int alpha) {
-    QRadialGradient g(centre, radius);
-    g.setColorAt(0, withAlpha(colour, alpha));
-    g.setColorAt(0.35, withAlpha(colour, alpha / 3));
-    g.setColorAt(1, withAlpha(colour, 0));
-    p.setBrush(g);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(centre, radius, radius);
-}
-
 void nightSky(QPainter& p, int scale) {
     fillRows(p, scale, QRectF(0, 0, 560, 434), 0,
              [](double y) { return mix(QColor(10, 14, 34), QColor(48, 50, 86), y / 380); });
@@ -41,7 +31,7 @@ void nightSky(QPainter& p, int scale) {
         p.drawEllipse(at, r, r);
     }
     // The moon.
-    glowAt(p, QPointF(508, 54), 60, QColor(220, 220, 255), 70);
+    glow(p, QPointF(508, 54), 60, QColor(220, 220, 255), 70, 0.35);
     p.setBrush(QColor(244, 240, 220));
     p.drawEllipse(QPointF(508, 54), 16, 16);
     p.setBrush(QColor(214, 210, 190));
@@ -130,14 +120,14 @@ void titleSign(QPainter& p) {
     // Bulbs round the frame.
     for (double x = frame.left() + 4; x < frame.right() - 2; x += 10) {
         for (double y : {frame.top() + 4, frame.bottom() - 4}) {
-            glowAt(p, QPointF(x, y), 6, QColor(255, 220, 140), 110);
+            glow(p, QPointF(x, y), 6, QColor(255, 220, 140), 110, 0.35);
             p.setBrush(QColor(255, 244, 200));
             p.drawEllipse(QPointF(x, y), 1.6, 1.6);
         }
     }
     for (double y = frame.top() + 14; y < frame.bottom() - 8; y += 10) {
         for (double x : {frame.left() + 4, frame.right() - 4}) {
-            glowAt(p, QPointF(x, y), 6, QColor(255, 220, 140), 110);
+            glow(p, QPointF(x, y), 6, QColor(255, 220, 140), 110, 0.35);
             p.setBrush(QColor(255, 244, 200));
             p.drawEllipse(QPointF(x, y), 1.6, 1.6);
         }
@@ -216,7 +206,7 @@ void shopFront(QPainter& p) {
 }
 
 void lamppostAt(QPainter& p, double x, double base, double top) {
-    glowAt(p, QPointF(x, top), 110, QColor(255, 220, 150), 110);
+    glow(p, QPointF(x, top), 110, QColor(255, 220, 150), 110, 0.35);
     const QColor iron(24, 26, 26);
     QLinearGradient g(x - 6, 0, x + 6, 0);
     g.setColorAt(0, iron);
@@ -285,7 +275,7 @@ QImage titleCorner(int scale) {
     p.setPen(Qt::NoPen);
     p.fillRect(QRectF(0, 408, 560, 4), QColor(120, 114, 104));
     p.fillRect(QRectF(0, 412, 560, 22), QColor(30, 30, 36));
-    glowAt(p, QPointF(486, 390), 90, QColor(255, 210, 140), 80);
+    glow(p, QPointF(486, 390), 90, QColor(255, 210, 140), 80, 0.35);
     lamppostAt(p, 486, 400, 176);
     p.end();
     return image;

@@ -1,5 +1,8 @@
 #include "Paint.h"
 
+#include <QPainter>
+#include <QRadialGradient>
+
 #include <QPen>
 #include <algorithm>
 #include <cmath>
@@ -59,6 +62,17 @@ QColor scaled(QColor c, double factor) {
 QColor withAlpha(QColor c, int alpha) {
     c.setAlpha(alpha);
     return c;
+}
+
+void glow(QPainter& p, QPointF centre, double radius, QColor colour, int alpha,
+          double middleStop) {
+    QRadialGradient g(centre, radius);
+    g.setColorAt(0, withAlpha(colour, alpha));
+    g.setColorAt(middleStop, withAlpha(colour, alpha / 3));
+    g.setColorAt(1, withAlpha(colour, 0));
+    p.setBrush(g);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(centre, radius, radius);
 }
 
 double luminance(QColor c) {

@@ -36,6 +36,11 @@ QColor scaled(QColor c, double factor);  // brighter (> 1) or darker (< 1)
 QColor withAlpha(QColor c, int alpha);
 double luminance(QColor c);
 
+// A soft pool of light: `colour` at `alpha` in the middle, a third of it at `middleStop` of
+// the radius, nothing at the edge.
+void glow(QPainter& p, QPointF centre, double radius, QColor colour, int alpha,
+          double middleStop = 0.4);
+
 // Fills `area` row by row of device pixels, each row with colourAt(originY + y) where y is the
 // row's centre in painter units. Two pictures filled this way with the same function agree
 // pixel for pixel, whatever their offsets.

@@ -98,17 +98,6 @@ void stoneWall(QPainter& p, QRectF area, QColor stone, std::uint32_t seed) {
     p.restore();
 }
 
-// A soft pool of light.
-void glow(QPainter& p, QPointF centre, double radius, QColor colour, int alpha) {
-    QRadialGradient g(centre, radius);
-    g.setColorAt(0, withAlpha(colour, alpha));
-    g.setColorAt(0.4, withAlpha(colour, alpha / 3));
-    g.setColorAt(1, withAlpha(colour, 0));
-    p.setBrush(g);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(centre, radius, radius);
-}
-
 // A moulded cornice from `top` to `bottom` with brackets, and its shadow on the wall below.
 void cornice(QPainter& p, double left, double right, double top, double bottom, QColor c) {
     const double h = bottom - top;

@@ -94,14 +94,6 @@ ScreenWindow* GameHost::window(ScreenId id) const {
 
 // A screen gets its window when it is first shown: the game screen that the start-up passes
 // through on its way to the title screen never needs one.
-void GameHost::screenLoaded(Screen& screen) {
-    auto& slot = windows_[static_cast<std::size_t>(screen.id())];
-    if (slot) {
-        retire(slot);
-        slot = nullptr;
-    }
-}
-
 void GameHost::screenShown(Screen& screen) {
     auto& slot = windows_[static_cast<std::size_t>(screen.id())];
     if (!slot) {

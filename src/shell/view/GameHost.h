@@ -35,7 +35,6 @@ public:
     Game& game() { return game_; }
 
     // ShellObserver
-    void screenLoaded(Screen& screen) override;
     void screenShown(Screen& screen) override;
     void screenUnloaded(Screen& screen) override;
     void programEnded() override;
