@@ -10,64 +10,69 @@ namespace vq {
 // Page 1's main text is built at every load from these five pieces; the fourth is the empty
 // line.
 inline constexpr std::array<const char*, 5> kPageOnePieces = {
-    "Born: January 17, 1896, in Varrow Bay",
-    "Died: February 2, 1949, on Pellucid Key",
+    "Born: October 3, 1892, in Varrow Bay",
+    "Died: November 14, 1953, at Tamsin Hollow",
     "Commonly known as Orvando \"Brukko\" Vescarro",
     "",
-    "Orvando Vescarro rose from the docks of Varrow Bay to rule its underworld during "
-    "Prohibition. His organization ran breweries, speakeasies and gambling halls, and his "
-    "smuggling boats kept half the coast supplied with liquor. Rivals who stood in his way "
-    "tended to disappear, yet no jury ever convicted him of a violent crime. Federal agents "
-    "finally brought him down with ledgers instead of guns: in 1931 he was found guilty of "
-    "evading income tax on his enormous, unreported earnings and sentenced to eleven years in "
-    "federal prison, which ended his reign at the age of thirty-five.",
+    "Orvando Vescarro grew up poor on the waterfront of Varrow Bay and became the city's most "
+    "feared bootlegger once Prohibition began. His fast motor launches met the liquor ships lying "
+    "off Pellucid Key, and his money ran roadhouses, card rooms and gambling barges. Rivals who "
+    "crossed him were found in the harbor, yet no witness would ever speak against him in court. "
+    "It was arithmetic, not gunfire, that ended his rule: in 1934 a federal jury convicted him of "
+    "failing to pay income tax on a fortune he never declared, and he was sent to prison for "
+    "fourteen years at the age of forty-one.",
 };
 
 // Page 2: his youth, his first gangs, and how he came by his nickname.
 inline constexpr const char* kYouthText =
-    "Vescarro was the fourth of nine children of a ship's caulker and a seamstress, and he grew "
-    "up in the crowded tenements behind the Varrow Bay waterfront. He left school at fourteen "
-    "after striking a teacher, and worked as a coal heaver and a deckhand on the harbor ferries. "
-    "As a teenager he ran errands for the Saltmarsh Boys, a street gang that stole cargo from "
-    "the piers, and soon joined the Harbor Row outfit of the racketeer Silas Crane. In a "
-    "dockside brawl he broke a rival's jaw with a single blow, and the stevedores began to call "
-    "him \"Brukko\", the breaker. The name stayed with him for the rest of his life.";
+    "Vescarro's father, a harbor pilot, drowned in a winter gale when the boy was six, and he was "
+    "raised by his grandmother, who sold smoked eels from a cart on Kettle Street. He left the "
+    "parish school at eleven to sell newspapers and sweep out sailors' taverns. At thirteen he was "
+    "apprenticed to Teodor Halvik, an old locksmith from across the sea, and learned that no lock "
+    "in Varrow Bay could keep him out. The Tallow Street Lads soon put that skill to work on "
+    "warehouse doors, and by nineteen he was opening safes for the smuggler Cornelius Drabble. Old "
+    "Halvik, who had caught him at it, called him \"Brukko\", a word from his home village for a "
+    "boy who breaks whatever he is given, and the name followed him from the safes to the rackets.";
 
 // Page 3, left: the federal case over his unpaid taxes.
 inline constexpr const char* kTrialText =
-    "Because no witness would testify against him, a small team of Treasury accountants built "
-    "the case from his spending instead. They traced his cars, his racehorses and his hotel "
-    "suites, and found a bookkeeper who had kept his ledgers. In 1931 a federal jury in Varrow "
-    "Bay convicted Vescarro of evading income tax for the years 1925 to 1929. The judge "
-    "sentenced him to eleven years in prison, heavy fines and the back taxes.";
+    "Since no witness dared speak against him, a handful of Treasury clerks built the case from "
+    "paper. For two years they combed the savings banks along the coast and found cashier's checks "
+    "bought under a dozen false names, then traced them to a warehouse lease signed in his own "
+    "hand. In the spring of 1934 a federal jury in Varrow Bay convicted Vescarro of failing to pay "
+    "income tax for the years 1927 to 1932. The judge gave him fourteen years in prison, a heavy "
+    "fine and every cent of the back taxes.";
 
 // Page 3, right: his imprisonment and his decline in prison.
 inline constexpr const char* kPrisonText =
-    "Vescarro began his sentence in the Varrow Bay county jail, where bribed guards let him "
-    "keep a carpeted cell, a radio and visitors at all hours. When the newspapers exposed "
-    "these comforts he was sent to the federal penitentiary at Greyhollow, a fortress of grey "
-    "stone on a cold northern river, where his money bought him nothing. There he was a number "
-    "like any other man. He stitched mailbags in the prison workshop, was beaten by inmates "
-    "who wanted to make a name for themselves, and spent long weeks in the infirmary. Cut off "
-    "from his business, he watched his organization fall apart as Prohibition ended and "
-    "younger men took over the rackets. By 1938 the prison doctors noted that he often forgot "
-    "where he was.";
+    "Vescarro expected his money to buy him comfort, but he was sent to the federal penitentiary "
+    "at Cinder Ridge, a walled prison in the dry hill country far from the sea, whose warden, a "
+    "former cavalry officer, had no use for gangsters. When a guard was caught carrying his "
+    "letters out, Vescarro lost his privileges and was put to work in the stone quarry below the "
+    "prison walls, breaking rock under the sun with the other long-term men. The dust of the "
+    "quarry settled in his lungs, and by 1938 he coughed through the nights and could barely climb "
+    "the stairs to his tier. Back in Varrow Bay his lieutenants divided his boats and his "
+    "roadhouses among themselves, though with Prohibition repealed little of his liquor trade "
+    "was left worth fighting over. His letters went unanswered, his visitors grew fewer each year, "
+    "and the man who had once ruled a city spent his days in the prison hospital, wheezing and "
+    "alone.";
 
 // Page 4, top: his illness, his release and his retirement.
 inline constexpr const char* kRetirementText =
-    "By 1939 a wasting illness had taken hold of him. Prison doctors moved him to a hospital "
-    "ward, and after eight years behind bars he was released early on account of his health. "
-    "He retired with his wife Marisol to a quiet estate on Pellucid Key, far from the city he "
-    "had once ruled, and never returned to the rackets.";
+    "In 1944 the prison doctors reported that the quarry dust had ruined his lungs, and after ten "
+    "years behind bars the parole board let him go home to die. He did not die. He went to live "
+    "with his younger sister Agnella and her husband on their apple orchard at Tamsin Hollow, in "
+    "the hills above Varrow Bay, and spent his remaining years among the trees, never again "
+    "touching the rackets.";
 
 // Page 4, bottom: his last days, his death and his burial.
 inline constexpr const char* kLastDaysText =
-    "In his last years Vescarro was a frail and confused man who spent his days fishing from "
-    "the pier of his estate and talking to old friends who were no longer there. Early in 1949 "
-    "he suffered a stroke, followed by pneumonia, and he died on February 2 with his family "
-    "around him, aged fifty-three. He was buried in the family plot at Saint Ansel's Cemetery "
-    "in Varrow Bay. Hundreds of onlookers lined the streets to watch the funeral cars pass, "
-    "curious to see the last of the man they had called Brukko.";
+    "In his last years Vescarro seldom left the orchard. He sat on the porch wrapped in blankets "
+    "even in summer, telling his sister's children tall stories about the old days on the bay. In "
+    "the autumn of 1953 his heart, worn out by years of fighting for breath, began to fail, and on "
+    "the night of November 14 he died in his sleep, aged sixty-one. He was buried in the small "
+    "churchyard at Tamsin Hollow under a plain stone that bears only his name. Fewer than twenty "
+    "mourners came, and not one of his old partners was among them.";
 
 // Page 1's main text: the pieces joined by CR LF, the empty line making a blank line.
 std::string pageOneText();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "history/HistoryTexts.h"
@@ -15,11 +16,57 @@ protected:
     void SetUp() override { start(); }
 };
 
-TEST_F(HistoryTest, PageOneJoinsItsPiecesWithCrLfAndABlankLine) {
+// Page 1's lines, split at CR LF.
+std::vector<std::string> pageOneLines() {
     const std::string text = pageOneText();
-    EXPECT_EQ(text, std::string(kPageOnePieces[0]) + "\r\n" + kPageOnePieces[1] + "\r\n" +
-                        kPageOnePieces[2] + "\r\n\r\n" + kPageOnePieces[4]);
-    EXPECT_NE(text.back(), '\n');
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find("\r\n"); end != std::string::npos;
+         end = text.find("\r\n", start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+TEST_F(HistoryTest, PageOneHasThreeHeadLinesABlankLineAndTheOverview) {
+    const std::string text = pageOneText();
+    const std::vector<std::string> lines = pageOneLines();
+    ASSERT_EQ(lines.size(), 5u) << text;
+    EXPECT_TRUE(lines[0].starts_with("Born: ")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("Died: ")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("Commonly known as ")) << lines[2];
+    EXPECT_NE(lines[2].find("\"Brukko\""), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], "");
+    EXPECT_FALSE(lines[4].empty()) << "the text ends with a line break";
+    // Every line break is a CR LF pair: no lone LF or CR anywhere.
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    }
+}
+
+// Each text was written for its label's size; these are the lengths the pages were laid out
+// for, and each text, one paragraph, stays within a tenth of its own.
+TEST_F(HistoryTest, EveryHistoryTextIsNearTheLengthItsPageWasLaidOutFor) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t target;
+    };
+    const Case cases[] = {
+        {"page 1 overview", pageOneLines().back(), 570},
+        {"youth", kYouthText, 700},
+        {"trial", kTrialText, 490},
+        {"prison", kPrisonText, 870},
+        {"retirement", kRetirementText, 380},
+        {"last days", kLastDaysText, 530},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.text.find_first_of("\r\n"), std::string::npos) << c.name << " is one paragraph";
+        EXPECT_GE(c.text.size() * 10, c.target * 9) << c.name << ": " << c.text.size();
+        EXPECT_LE(c.text.size() * 10, c.target * 11) << c.name << ": " << c.text.size();
+    }
 }
 
 TEST_F(HistoryTest, PageOneShowsTheSameTextOnEveryVisit) {
