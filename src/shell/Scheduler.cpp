@@ -44,16 +44,16 @@ void Scheduler::remove(Slot* slot) {
 void Scheduler::arm(Slot* slot, Millis due) {
     slot->due = due;
     slot->order = nextOrder_++;
-    notify();
+    notifyDueTimes();
 }
 
 void Scheduler::disarm(Slot* slot) {
     slot->due = kNever;
 }
 
-void Scheduler::notify() const {
-    if (listener_ && dispatchDepth_ == 0) {
-        listener_();
+void Scheduler::notifyDueTimes() const {
+    if (observer_ != nullptr && dispatchDepth_ == 0) {
+        observer_->dueTimesChanged();
     }
 }
 
@@ -76,7 +76,13 @@ void Scheduler::advanceTo(Millis target) {
         return;
     }
     ++dispatchDepth_;
+    const std::uint64_t pausesBefore = pausesBegun_;
     while (!halted_ && pauseDepth_ == 0) {
+        if (pausesBegun_ != pausesBefore) {
+            // A box opened and closed inside a tick: game time stood still at that tick, so
+            // nothing later than it is due yet.
+            target = std::min(target, now_);
+        }
         Slot* slot = earliestDue(target);
         if (slot == nullptr) {
             break;
@@ -112,13 +118,14 @@ std::optional<Millis> Scheduler::nextDue() const {
 }
 
 void Scheduler::pause() {
-    ++pauseDepth_;
+    if (pauseDepth_++ == 0) {
+        ++pausesBegun_;
+    }
 }
 
 void Scheduler::resume() {
-    if (pauseDepth_ > 0 && --pauseDepth_ == 0) {
-        ++resumeCount_;
-        notify();
+    if (pauseDepth_ > 0 && --pauseDepth_ == 0 && observer_ != nullptr) {
+        observer_->resumed();
     }
 }
 

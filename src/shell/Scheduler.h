@@ -13,6 +13,16 @@ using Millis = std::int64_t;
 
 class Timer;
 
+// What a host that runs game time on a wall clock hears from the scheduler.
+class SchedulerObserver {
+public:
+    virtual ~SchedulerObserver() = default;
+    // A due time may have moved earlier (outside a tick): the host re-arms its wake-up.
+    virtual void dueTimesChanged() {}
+    // The last pause has ended: game time goes on from where it stood.
+    virtual void resumed() {}
+};
+
 // Owns game time and every timer of the loaded screens.
 //
 // Game time only moves when someone advances it: tests advance it by hand, the running
@@ -29,7 +39,9 @@ public:
     Millis now() const { return now_; }
 
     // Runs every tick that falls due up to `target`, then leaves game time at `target`.
-    // Does nothing while paused or halted, or when called from inside a tick.
+    // Does nothing while paused or halted, or when called from inside a tick. When a tick
+    // pauses game time (a modal box opens inside it), game time goes no further than that
+    // tick: whatever fell due later runs at the next advance, after the box.
     void advanceTo(Millis target);
     void advanceBy(Millis delta) { advanceTo(now_ + delta); }
 
@@ -45,12 +57,7 @@ public:
     void halt();
     bool halted() const { return halted_; }
 
-    // Told whenever a timer's due time may have moved earlier, or game time resumes, so
-    // that the host can re-arm its wake-up.
-    void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
-    // Counts the pauses that have ended: a host that maps a wall clock onto game time
-    // re-bases its clock when this changes, so that a pause costs no game time.
-    std::uint64_t resumeCount() const { return resumeCount_; }
+    void setObserver(SchedulerObserver* observer) { observer_ = observer; }
 
     // Number of timers alive (for tests of screen unloads).
     std::size_t timerCount() const;
@@ -73,18 +80,18 @@ private:
     void remove(Slot* slot);
     void arm(Slot* slot, Millis due);
     void disarm(Slot* slot);
-    void notify() const;
+    void notifyDueTimes() const;
     Slot* earliestDue(Millis limit) const;
 
     std::vector<std::unique_ptr<Slot>> slots_;
     Millis now_ = 0;
     std::uint64_t nextOrder_ = 0;
     int pauseDepth_ = 0;
-    std::uint64_t resumeCount_ = 0;
+    std::uint64_t pausesBegun_ = 0;
     int dispatchDepth_ = 0;
     bool halted_ = false;
     bool garbage_ = false;
-    std::function<void()> listener_;
+    SchedulerObserver* observer_ = nullptr;
 };
 
 }  // namespace vq

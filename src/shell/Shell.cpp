@@ -4,16 +4,24 @@ namespace vq {
 
 namespace {
 
-// Game time stands still while a modal box is open.
-class PausedGameTime {
+// Game time stands still while a modal box is open, and the view hears of the box on both
+// sides of it.
+class OpenBox {
 public:
-    explicit PausedGameTime(Scheduler& s) : s_(s) { s_.pause(); }
-    ~PausedGameTime() { s_.resume(); }
-    PausedGameTime(const PausedGameTime&) = delete;
-    PausedGameTime& operator=(const PausedGameTime&) = delete;
+    OpenBox(Scheduler& s, ShellObserver& observer) : s_(s), observer_(observer) {
+        s_.pause();
+        observer_.boxOpening();
+    }
+    ~OpenBox() {
+        s_.resume();
+        observer_.boxClosed();
+    }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
 
 private:
     Scheduler& s_;
+    ShellObserver& observer_;
 };
 
 }  // namespace
@@ -103,17 +111,17 @@ bool Shell::anyLoaded() const {
 }
 
 void Shell::information(const std::string& text, const std::string& title) {
-    PausedGameTime paused(scheduler_);
+    const OpenBox box(scheduler_, *observer_);
     platform_.boxes.information(text, title);
 }
 
 void Shell::message(const std::string& text, const std::string& title) {
-    PausedGameTime paused(scheduler_);
+    const OpenBox box(scheduler_, *observer_);
     platform_.boxes.message(text, title);
 }
 
 std::string Shell::input(const std::string& prompt, const std::string& title) {
-    PausedGameTime paused(scheduler_);
+    const OpenBox box(scheduler_, *observer_);
     return platform_.boxes.input(prompt, title);
 }
 

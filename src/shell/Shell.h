@@ -22,6 +22,11 @@ public:
     virtual void screenShown(Screen& /*screen*/) {}
     // The screen's Unload handler has run; its controls are about to be destroyed.
     virtual void screenUnloaded(Screen& /*screen*/) {}
+    // A modal box is about to open over the screen on view: what the screens show must be up
+    // to date under it. Game time already stands still.
+    virtual void boxOpening() {}
+    // The box has closed: the screen that opened it takes the player's input again.
+    virtual void boxClosed() {}
     virtual void programEnded() {}
 };
 

@@ -32,23 +32,78 @@ xprop -id "$title" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
     fail "title screen is not kept out of the task bar"
 screenshot "$title" "$shots/title.png"
 
-# "Play the Game" has the focus: Return presses it.
+# Where the round's clock caption and the health pips stand, in window pixels.
+time_label() { echo "$((97 * scale))x$((25 * scale))+$((800 * scale))+$1"; }
+red_pips() {
+    local shot=$1 bar=$2 points=() i red=0 c
+    for i in $(seq 0 9); do points+=("$(((360 + 24 * i) * scale)),$((24 * scale + bar))"); done
+    while read -r c; do [ "$c" = "255,0,0" ] && red=$((red + 1)); done < <(pixels_of "$shot" "${points[@]}")
+    echo "$red"
+}
+
+# Six seconds on the title screen, then "Play the Game" (it has the focus: Return presses it).
+# The round opens centred and starts fresh all the same: 0.4 s in, its clock still reads 90 and
+# all ten pips show. Then the clock ticks.
+sleep 6
 xdotool windowfocus --sync "$title"
 xdotool key --clearmodifiers Return
+played=$(deadline_in 0)
 game_window=$(wait_single_window $((892 * scale)))
 eval "$(xdotool getwindowgeometry --shell "$game_window")"
 [ "$HEIGHT" = $((527 * scale + menu_bar)) ] ||
     fail "game window height $HEIGHT, expected $((527 * scale + menu_bar))"
 [ "$X" = $(((screen_w - WIDTH) / 2)) ] && [ "$Y" = $(((screen_h - HEIGHT) / 2)) ] ||
     fail "game window at $X,$Y is not centred"
-sleep 1.2  # let the round clock tick once
+sleep_until "$(awk -v t="$played" 'BEGIN {printf "%.6f", t + 0.4}')"
 screenshot "$game_window" "$shots/game.png"
+first_clock=$(convert "$shots/game.png" -crop "$(time_label "$menu_bar")" +repage -format '%#' info:)
+[ "$(red_pips "$shots/game.png" "$menu_bar")" = 10 ] ||
+    fail "a round started after 6 s on the title has lost pips 0.4 s in"
+wait_for 2.5 "the round clock did not tick" \
+    region_changed "$game_window" "$(time_label "$menu_bar")" "$first_clock"
+screenshot "$game_window" "$shots/game-ticked.png"
+
+# How To Play over the round, from the keyboard. Once it is closed the focus is back on the
+# round, which goes on without a click.
+xdotool windowfocus --sync "$game_window"
+choose_first_item_of alt+h
+box=$(wait_named_window '^How To Play$')
+screenshot "$box" "$shots/how-to-play.png"
+xdotool key --clearmodifiers Return
+wait_for 5 "How To Play did not close" window_gone '^How To Play$'
+wait_for 2 "the focus did not come back to the round after the box" focus_on "$game_window"
+clock=$(region_of "$game_window" "$(time_label "$menu_bar")")
+wait_for 2.5 "the round clock stood still after the box closed" \
+    region_changed "$game_window" "$(time_label "$menu_bar")" "$clock"
 
 # "Back to Title" from the menu: Alt+M opens "&Menu" on its first item.
-xdotool windowfocus --sync "$game_window"
 choose_first_menu_item
 title=$(wait_single_window $((559 * scale)))
 screenshot "$title" "$shots/title-again.png"
+
+# About over the title screen, which stands where the platform put it, not in the middle:
+# the box opens centred over it.
+xdotool windowfocus --sync "$title"
+open_menu alt+h
+xdotool key --clearmodifiers Down Return
+box=$(wait_named_window '^About$')
+centred_over "$box" "$title" ||
+    fail "About at $(xdotool getwindowgeometry "$box" | tr '\n' ' ') is not centred over the title screen at $(xdotool getwindowgeometry "$title" | tr '\n' ' ')"
+xdotool key --clearmodifiers Return
+wait_for 5 "About did not close" window_gone '^About$'
+wait_for 2 "the focus did not come back to the title screen" focus_on "$title"
+
+# "Play the Game" at once: this round's clock shows what the first one showed 0.4 s in, 90.
+xdotool key --clearmodifiers Return
+played=$(deadline_in 0)
+game_window=$(wait_single_window $((892 * scale)))
+sleep_until "$(awk -v t="$played" 'BEGIN {printf "%.6f", t + 0.4}')"
+screenshot "$game_window" "$shots/game-again.png"
+[ "$(convert "$shots/game-again.png" -crop "$(time_label "$menu_bar")" +repage -format '%#' info:)" = "$first_clock" ] ||
+    fail "the clock of a round started after 6 s on the title did not read 90 0.4 s in"
+xdotool windowfocus --sync "$game_window"
+choose_first_menu_item
+title=$(wait_single_window $((559 * scale)))
 
 # "Skip the Game" (Tab from "Play the Game"), then leaf through the history pages: each opens
 # with the focus on ">", so Return goes on.

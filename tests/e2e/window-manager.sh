@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The screens under a real window manager (openbox): no frame and so no frame buttons, no
-# resizing, not in the task bar, the game's caption, the game screen centred; Alt+F4 unloads a
-# screen like any other unload, and the program ends when no screen is left.
+# resizing, not in the task bar, the game's caption, the game screen centred, the focus back on
+# the round after a box; Alt+F4 unloads a screen like any other unload, and the program ends
+# when no screen is left.
 set -euo pipefail
 game=$1
 shots=$2
@@ -55,6 +56,13 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$X" = $(((1280 - WIDTH) / 2)) ] && [ "$Y" = $(((1024 - HEIGHT) / 2)) ] ||
     fail "the game screen at $X,$Y ($WIDTH x $HEIGHT) is not centred"
 import -window root "$shots/wm-game.png"
+# How To Play over the round: once it is closed, the round is the active window again.
+xdotool windowactivate --sync "$window"
+choose_first_item_of alt+h
+wait_named_window '^How To Play$' >/dev/null
+xdotool key --clearmodifiers Return
+wait_for 5 "How To Play did not close" window_gone '^How To Play$'
+wait_for 2 "the focus did not come back to the round after the box" focus_on "$window"
 xdotool windowactivate --sync "$window"
 xdotool key --clearmodifiers alt+F4
 for _ in $(seq 1 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.05; done

@@ -1,6 +1,9 @@
 # Helpers for end-to-end tests of the real program: a private X server and ways to look at
 # its windows. Source this file; it cleans up after itself on exit.
 
+# A decimal point in the clock readings below, whatever the caller's locale.
+export LC_ALL=C.UTF-8
+
 start_xvfb() {
     local size=${1:-1280x1024}
     local display
@@ -113,16 +116,89 @@ wait_named_window() {
     fail "no window named $name appeared"
 }
 
-# Opens the first menu of the focused screen with Alt+M and chooses its first enabled item
-# with Return, once the menu is really open.
+# Opens the first menu of the focused screen with Alt+M and chooses its first enabled item.
 choose_first_menu_item() {
-    local before
-    before=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -c . || true)
-    xdotool key --clearmodifiers alt+m
-    for _ in $(seq 1 100); do
-        [ "$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -c . || true)" -gt "$before" ] &&
-            break
+    choose_first_item_of alt+m
+}
+
+# The moment `seconds` from now, as an EPOCHREALTIME value.
+deadline_in() {
+    awk -v t="$EPOCHREALTIME" -v s="$1" 'BEGIN {printf "%.6f", t + s}'
+}
+
+# Whether a deadline (from deadline_in) has passed.
+past() {
+    awk -v n="$EPOCHREALTIME" -v d="$1" 'BEGIN {exit !(n > d)}'
+}
+
+# Sleeps until a deadline, if it is still ahead.
+sleep_until() {
+    local left
+    left=$(awk -v n="$EPOCHREALTIME" -v d="$1" 'BEGIN {if (d > n) printf "%.3f", d - n; else print 0}')
+    sleep "$left"
+}
+
+# Runs a command again and again until it succeeds; fails the test with the message once
+# `seconds` have passed.
+wait_for() {
+    local seconds=$1 what=$2 deadline
+    shift 2
+    deadline=$(deadline_in "$seconds")
+    until "$@"; do
+        past "$deadline" && fail "$what (waited ${seconds} s)"
         sleep 0.05
     done
+}
+
+# A fingerprint of a rectangle ("WxH+X+Y", in window pixels) of a window as it shows now.
+region_of() {
+    local id=$1 geometry=$2
+    import -window "$id" png:- 2>/dev/null | convert - -crop "$geometry" +repage -format '%#' info: 2>/dev/null
+}
+
+# Whether the rectangle of the window no longer shows what it showed (a fingerprint).
+region_changed() {
+    local now
+    now=$(region_of "$1" "$2")
+    [ -n "$now" ] && [ "$now" != "$3" ]
+}
+
+# Whether the X input focus is on the given window.
+focus_on() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]
+}
+
+# Opens a menu of the focused screen with its access key (alt+m, alt+h) and waits until it is
+# really open.
+open_menu() {
+    local before
+    before=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -c . || true)
+    xdotool key --clearmodifiers "$1"
+    for _ in $(seq 1 100); do
+        [ "$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -c . || true)" -gt "$before" ] &&
+            return 0
+        sleep 0.05
+    done
+    fail "the menu of $1 did not open"
+}
+
+# Opens a menu with its access key and chooses its first enabled item with Return.
+choose_first_item_of() {
+    open_menu "$1"
     xdotool key --clearmodifiers Return
+}
+
+# Whether no visible window has the given name.
+window_gone() {
+    ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+
+# Whether the centre of window a lies within a few pixels of the centre of window b.
+centred_over() {
+    local a=$1 b=$2 ax ay bx by
+    eval "$(xdotool getwindowgeometry --shell "$a")"
+    ax=$((X + WIDTH / 2)) ay=$((Y + HEIGHT / 2))
+    eval "$(xdotool getwindowgeometry --shell "$b")"
+    bx=$((X + WIDTH / 2)) by=$((Y + HEIGHT / 2))
+    [ $(((ax - bx) ** 2 + (ay - by) ** 2)) -le 64 ]
 }

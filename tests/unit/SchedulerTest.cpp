@@ -124,16 +124,43 @@ TEST_F(SchedulerTest, OnDemandTimerTicksOnceAfterEachWake) {
     EXPECT_EQ(ticks.size(), 2U);
 }
 
-TEST_F(SchedulerTest, ListenerHearsOfNewDueTimesOutsideTicks) {
-    int calls = 0;
-    s.setListener([&] { ++calls; });
+TEST_F(SchedulerTest, ObserverHearsOfNewDueTimesOutsideTicksAndOfTheEndOfAPause) {
+    struct Heard : SchedulerObserver {
+        int dueTimes = 0;
+        int resumes = 0;
+        void dueTimesChanged() override { ++dueTimes; }
+        void resumed() override { ++resumes; }
+    } heard;
+    s.setObserver(&heard);
     auto t = timer("a", 100, false);
     t->setEnabled(true);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(heard.dueTimes, 1);
+    s.pause();
     s.pause();
     s.resume();
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(heard.resumes, 0);  // still paused
+    s.resume();
+    EXPECT_EQ(heard.resumes, 1);
     EXPECT_EQ(s.nextDue(), 100);
+    s.setObserver(nullptr);
+}
+
+// A box that opens inside a tick stops game time at that tick: what falls due after it waits
+// for the next advance, after the box.
+TEST_F(SchedulerTest, ABoxInsideATickStopsTheAdvanceAtThatTick) {
+    auto late = timer("late", 150, true);
+    std::unique_ptr<Timer> boxed;
+    boxed = std::make_unique<Timer>(s, "box", 100, true, [&] {
+        ticks.push_back("box@" + std::to_string(s.now()));
+        s.pause();
+        s.resume();
+        boxed->setEnabled(false);
+    });
+    s.advanceTo(400);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"box@100"}));
+    EXPECT_EQ(s.now(), 100);
+    s.advanceTo(400);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"box@100", "late@150", "late@300"}));
 }
 
 }  // namespace

@@ -115,11 +115,31 @@ wait_game_window() {
 }
 
 # From the title screen into a round: Return presses "Play the Game", which has the focus.
+# With a password, it is typed into the password box first (Alt+M opens "&Menu" on "Password").
 # Prints the round window's id.
 enter_round() {
-    local title
+    local password=${1:-} title box
     title=$(wait_game_window "$TITLE_WIDTH")
     xdotool windowfocus --sync "$title"
+    if [ -n "$password" ]; then
+        xdotool key --clearmodifiers alt+m
+        sleep 0.3
+        xdotool key --clearmodifiers Return
+        for _ in $(seq 1 100); do
+            box=$(xdotool search --onlyvisible --name '^Password$' 2>/dev/null | head -n 1 || true)
+            [ -n "$box" ] && break
+            sleep 0.05
+        done
+        [ -n "$box" ] || { say "the password box did not open"; return 1; }
+        xdotool windowfocus --sync "$box"
+        xdotool type --delay 20 "$password"
+        xdotool key --clearmodifiers Return
+        for _ in $(seq 1 100); do
+            [ -z "$(xdotool search --onlyvisible --name '^Password$' 2>/dev/null || true)" ] && break
+            sleep 0.05
+        done
+        xdotool windowfocus --sync "$title"
+    fi
     xdotool key --clearmodifiers Return
     wait_game_window "$ROUND_WIDTH"
 }
@@ -234,7 +254,8 @@ cpu_scene() {
     local exe=$1 scene=$2 t0 c0 t1 c1 t
     launch "$exe"
     if [ "$scene" = round ]; then
-        enter_round >/dev/null
+        # Invincible, so that the round is still on when the scene ends: nobody shoots back.
+        enter_round SteelSkinOn >/dev/null
     else
         wait_game_window "$TITLE_WIDTH" >/dev/null
         sleep 1  # the start-up's own work is over
@@ -439,12 +460,19 @@ buffer_ms() {
         printf "%.3f", 1000 * s / f; else print "n/a"}'
 }
 
-# Says when a round scene met its end message, and the CPU share until then.
+# Says when a round scene met its end message, which it should not: the round is played with
+# the invincibility password so that the figure is of a live round.
 end_note() {
     local who=$1 at=$2 live=$3
     [ -n "$at" ] || return 0
-    printf '  In the %s round nobody shot back: the end message showed after %.0f s\n' "$who" "$at"
-    printf '  (%s %% of a core until then); game time then stood still under it.\n' "$live"
+    printf '  WARNING: the %s round ended after %.0f s (%s %% of a core until then): the figure\n' \
+        "$who" "$at" "$live"
+    printf '  above is not of a live round.\n'
+}
+
+# The verdict on the round's CPU: only a round that was live all along counts.
+round_verdict() {
+    if [ -n "${END_GAME:-}" ]; then echo "NOT LIVE"; else verdict less_than "$CPU_ROUND_GAME" 3; fi
 }
 
 print_table() {
@@ -464,7 +492,7 @@ print_table() {
         "$(verdict less_than "$CPU_TITLE_GAME" 1)"
     row "CPU in a round, ${SCENE_SECONDS} s" "$(num "$CPU_ROUND_GAME" "%.2f %% core")" \
         "$(num "$CPU_ROUND_NAIVE" "%.2f %% naive 1 ms timer")" "$r_round" "< 3 %" \
-        "$(verdict less_than "$CPU_ROUND_GAME" 3)"
+        "$(round_verdict)"
     row "peak memory in a round (VmHWM)" "$(mb "$HWM_GAME")" \
         "$(mb "$HWM_MINIMAL") minimal Qt window" \
         "$r_mem" "<= 1.5x" "$(verdict at_most "${r_mem%x}" 1.5)"
@@ -484,7 +512,8 @@ print_table() {
     echo "Start-up: median of $STARTUP_RUNS runs each, alternating, from just before the program"
     echo "  starts to the MapNotify of its window."
     echo "CPU: user+system of all threads (/proc/PID/stat) over ${SCENE_SECONDS} s of wall time;"
-    echo "  the naive build repaints every visible screen every millisecond."
+    echo "  the naive build repaints every visible screen every millisecond. Rounds are played"
+    echo "  with the invincibility password, so the gangsters fire throughout and nobody ends it."
     end_note game "${END_GAME:-}" "${LIVE_GAME:-}"
     end_note "naive build" "${END_NAIVE:-}" "${LIVE_NAIVE:-}"
     echo "Memory: VmHWM of the game ${HWM_AFTER} s into a round; of the minimal window 2 s after it"

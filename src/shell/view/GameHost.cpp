@@ -6,17 +6,22 @@
 
 namespace vq::view {
 
-GameHost::GameHost(Game& game) : game_(game) {
-    clock_.start();
+const WallClock& GameHost::steadyClock() {
+    static const SteadyWallClock clock;
+    return clock;
+}
+
+GameHost::GameHost(Game& game, const WallClock& wall)
+    : game_(game), clock_(game.scheduler(), wall) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &GameHost::wake);
-    game_.scheduler().setListener([this] { arm(); });
+    clock_.setRearm([this] { arm(); });
     game_.shell().setObserver(this);
 }
 
 GameHost::~GameHost() {
-    game_.scheduler().setListener(nullptr);
+    clock_.setRearm(nullptr);
     game_.shell().setObserver(nullptr);
     for (auto& w : windows_) {
         delete w.data();
@@ -26,11 +31,8 @@ GameHost::~GameHost() {
     }
 }
 
-Millis GameHost::gameNow() const {
-    return static_cast<Millis>(clock_.nsecsElapsed() / 1'000'000) - offset_;
-}
-
 void GameHost::dispatch(const std::function<void()>& handler) {
+    clock_.catchUp();
     handler();
     syncWindows();
     arm();
@@ -41,43 +43,26 @@ void GameHost::unloadFromWindow(ScreenId id) {
 }
 
 void GameHost::setAway(bool away) {
-    if (away == away_ || game_.shell().ended()) {
+    if (game_.shell().ended()) {
         return;
     }
-    away_ = away;
-    if (away) {
-        game_.scheduler().pause();
-    } else {
-        game_.scheduler().resume();
-    }
-    arm();
+    clock_.setAway(away);
+    syncWindows();
 }
 
 void GameHost::wake() {
-    Scheduler& s = game_.scheduler();
-    if (s.paused() || s.halted()) {
-        return;  // a modal box is open; its end re-arms us
-    }
-    s.advanceTo(gameNow());
+    clock_.catchUp();
     syncWindows();
     arm();
 }
 
 void GameHost::arm() {
-    Scheduler& s = game_.scheduler();
-    if (s.resumeCount() != seenResumes_) {
-        // A modal box was open: game time stood still, so the wall time it took is not
-        // game time.
-        seenResumes_ = s.resumeCount();
-        offset_ = static_cast<Millis>(clock_.nsecsElapsed() / 1'000'000) - s.now();
-    }
-    const std::optional<Millis> due = s.nextDue();
-    if (!due) {
+    const std::optional<Millis> delay = clock_.untilNextTick();
+    if (!delay) {
         timer_.stop();
         return;
     }
-    const Millis delay = std::max<Millis>(0, *due - gameNow());
-    timer_.start(static_cast<int>(std::min<Millis>(delay, 24L * 3600 * 1000)));
+    timer_.start(static_cast<int>(std::min<Millis>(*delay, 24L * 3600 * 1000)));
 }
 
 void GameHost::syncWindows() {
@@ -92,6 +77,21 @@ ScreenWindow* GameHost::window(ScreenId id) const {
     return windows_[static_cast<std::size_t>(id)].data();
 }
 
+QWidget* GameHost::frontWindow() const {
+    if (front_) {
+        ScreenWindow* w = window(*front_);
+        if (w != nullptr && w->isVisible()) {
+            return w;
+        }
+    }
+    for (const auto& w : windows_) {
+        if (w && w->isVisible()) {
+            return w.data();
+        }
+    }
+    return nullptr;
+}
+
 // A screen gets its window when it is first shown: the game screen that the start-up passes
 // through on its way to the title screen never needs one.
 void GameHost::screenShown(Screen& screen) {
@@ -99,6 +99,7 @@ void GameHost::screenShown(Screen& screen) {
     if (!slot) {
         slot = new ScreenWindow(screen, *this);
     }
+    front_ = screen.id();
     slot->present();
 }
 
@@ -106,10 +107,33 @@ void GameHost::screenUnloaded(Screen& screen) {
     if (screen.id() == ScreenId::GameMain) {
         setAway(false);  // the pause belonged to the round
     }
+    if (front_ == screen.id()) {
+        front_.reset();
+    }
     auto& slot = windows_[static_cast<std::size_t>(screen.id())];
     if (slot) {
         retire(slot);
         slot = nullptr;
+    }
+}
+
+// A box opens inside a handler or a tick, before the event loop would repaint: paint what
+// changed now, so that the box stands over what the player must see (the last second of a
+// round under "You Win!").
+void GameHost::boxOpening() {
+    for (auto& w : windows_) {
+        if (w) {
+            w->paintNow();
+        }
+    }
+}
+
+// Without a window manager nobody hands the focus back when a box closes, and a round would
+// wait for the player's next click: give it back to the screen the box stood over.
+void GameHost::boxClosed() {
+    if (QWidget* w = frontWindow()) {
+        w->raise();
+        w->activateWindow();
     }
 }
 

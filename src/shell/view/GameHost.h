@@ -1,58 +1,68 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <array>
-#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Game.h"
+#include "shell/GameClock.h"
 #include "shell/Shell.h"
+#include "shell/WallClock.h"
+
+class QWidget;
 
 namespace vq::view {
 
 class ScreenWindow;
 
-// Runs the game on Qt's event loop: a window for every loaded screen, game time from a
-// monotonic clock, and one precise timer armed for the next due tick. Nothing polls.
+// Runs the game on Qt's event loop: a window for every loaded screen, game time on a wall
+// clock by the rules of GameClock, and one precise timer armed for the next due tick. Nothing
+// polls.
 class GameHost : public QObject, public ShellObserver {
     Q_OBJECT
 public:
-    explicit GameHost(Game& game);
+    // `wall` is the machine's steady clock unless a test brings one of its own.
+    explicit GameHost(Game& game, const WallClock& wall = steadyClock());
     ~GameHost() override;
 
-    // Runs an input handler, then brings the windows and the wake-up up to date.
+    // Runs an input handler at the present moment of game time, then brings the windows and
+    // the wake-up up to date.
     void dispatch(const std::function<void()>& handler);
     void unloadFromWindow(ScreenId id);
     // The player has left the game screen for another window (true) or come back (false).
     void setAway(bool away);
-    bool away() const { return away_; }
+    bool away() const { return clock_.away(); }
+    // What the wake-up timer does when it fires: runs every tick due by now.
+    void wake();
 
     ScreenWindow* window(ScreenId id) const;
+    // The window of the screen on view, over which boxes open; null when there is none.
+    QWidget* frontWindow() const;
     Game& game() { return game_; }
+    const GameClock& clock() const { return clock_; }
 
     // ShellObserver
     void screenShown(Screen& screen) override;
     void screenUnloaded(Screen& screen) override;
+    void boxOpening() override;
+    void boxClosed() override;
     void programEnded() override;
 
 private:
-    void wake();
+    static const WallClock& steadyClock();
     void arm();
     void syncWindows();
     void retire(ScreenWindow* window);
-    Millis gameNow() const;
 
     Game& game_;
-    QElapsedTimer clock_;
+    GameClock clock_;
     QTimer timer_;
-    Millis offset_ = 0;  // wall time that is not game time: the pauses
-    std::uint64_t seenResumes_ = 0;
-    bool away_ = false;
     std::array<QPointer<ScreenWindow>, kAllScreens.size()> windows_{};
+    std::optional<ScreenId> front_;
     // Windows of unloaded screens, waiting for their own handlers to return before they go.
     std::vector<QPointer<ScreenWindow>> retired_;
 };

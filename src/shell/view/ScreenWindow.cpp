@@ -190,6 +190,15 @@ void ScreenWindow::sync() {
     }
 }
 
+void ScreenWindow::paintNow() {
+    if (const Form* form = screen_.form()) {
+        shownRevision_ = form->revision();
+    }
+    if (isVisible()) {
+        client_->repaint();
+    }
+}
+
 void ScreenWindow::present() {
     sync();
     adjustSize();

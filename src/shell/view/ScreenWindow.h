@@ -48,6 +48,8 @@ public:
 
     // Repaints when the screen's controls have changed since the last look.
     void sync();
+    // Paints the screen as it stands before returning, whatever is pending.
+    void paintNow();
     // Shows the window where its screen opens, in front, with the focus on its first button.
     void present();
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "shell/Scheduler.h"
+#include "shell/WallClock.h"
+
+namespace vq {
+
+// Game time on a wall clock: the rules every host of the game (the desktop windows, the
+// browser page) keeps alike.
+//
+// - Input happens now. Before a click, key, button or menu handler runs, the host calls
+//   catchUp(): every tick that fell due before the input runs, in order, and game time stands
+//   at the present. A timer the handler enables counts its whole interval from that moment.
+// - A pause keeps time. Game time stops when a modal box opens or the player goes away, and
+//   goes on from the same point when the pause ends: the time a timer had already counted is
+//   kept, and nothing is played twice.
+// - Nothing polls. untilNextTick() says when to wake next; the host arms one timer for it and
+//   re-arms whenever told to.
+class GameClock : private SchedulerObserver {
+public:
+    GameClock(Scheduler& scheduler, const WallClock& wall);
+    ~GameClock() override;
+    GameClock(const GameClock&) = delete;
+    GameClock& operator=(const GameClock&) = delete;
+
+    // The game time that the wall clock stands for now; while paused, where time stopped.
+    Millis present() const;
+    // Runs every tick due by the present, in order. Does nothing while time stands still, and
+    // nothing from inside a tick.
+    void catchUp();
+    // Wall-clock milliseconds until the next tick falls due, or nothing while no timer runs
+    // or game time stands still.
+    std::optional<Millis> untilNextTick() const;
+
+    // The player has gone away from the game (its screen lost the focus, its page was hidden)
+    // or come back. Game time stands still while away.
+    void setAway(bool away);
+    bool away() const { return away_; }
+
+    // Called whenever the next wake-up may have moved, so that the host re-arms its timer.
+    void setRearm(std::function<void()> rearm) { rearm_ = std::move(rearm); }
+
+private:
+    void dueTimesChanged() override;
+    void resumed() override;
+    void rearm() const;
+
+    Scheduler& scheduler_;
+    const WallClock& wall_;
+    Millis offset_;  // wall time less game time: the pauses so far, and where the clocks began
+    bool away_ = false;
+    std::function<void()> rearm_;
+};
+
+}  // namespace vq
