@@ -23,10 +23,10 @@ int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& 
     view::QtBoxes boxes;
     view::QtExit exit;
     ClockRandom random;
-    view::QtPictures pictures;
     const std::string folder = view::applicationFolder();
+    view::QtPictures pictures(folder);
     media::AsyncSound sound(media::AsyncSound::fromModule(folder + "/vescarros-quorvane-sound.so",
-                                                          folder + kGunshotSound));
+                                                          folder, folder + kGunshotSound));
     Platform platform{boxes, exit, random, pictures, sound, folder};
 
     Game game(platform);

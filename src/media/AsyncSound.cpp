@@ -124,11 +124,12 @@ std::unique_ptr<SoundPlayer> AsyncSound::createPlayer(const std::string& name) {
 }
 
 AsyncSound::Factory AsyncSound::fromModule(const std::string& modulePath,
+                                           const std::string& appFolder,
                                            const std::string& preloadPath) {
-    return [modulePath, preloadPath]() -> std::unique_ptr<SoundSystem> {
+    return [modulePath, appFolder, preloadPath]() -> std::unique_ptr<SoundSystem> {
         // The module stays loaded for the rest of the run.
         void* module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-        using Open = SoundSystem* (*)(const char*);
+        using Open = SoundSystem* (*)(const char*, const char*);
         auto open = module != nullptr
                         ? reinterpret_cast<Open>(dlsym(module, "vq_open_sound"))  // NOLINT
                         : nullptr;
@@ -139,7 +140,7 @@ AsyncSound::Factory AsyncSound::fromModule(const std::string& modulePath,
                          modulePath.c_str(), dlerror());
             return std::make_unique<Silence>();
         }
-        return std::unique_ptr<SoundSystem>(open(preloadPath.c_str()));
+        return std::unique_ptr<SoundSystem>(open(appFolder.c_str(), preloadPath.c_str()));
     };
 }
 

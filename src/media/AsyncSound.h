@@ -31,8 +31,10 @@ public:
     bool ready() const { return real_ != nullptr; }
 
     // The sound system in a module beside the program (the audio libraries load with it), or
-    // silence, said once on stderr, if it cannot be loaded.
-    static Factory fromModule(const std::string& modulePath, const std::string& preloadPath);
+    // silence, said once on stderr, if it cannot be loaded. Its media paths are in
+    // `appFolder`; `preloadPath` is one of them.
+    static Factory fromModule(const std::string& modulePath, const std::string& appFolder,
+                              const std::string& preloadPath);
 
 private:
     friend class PendingPlayer;

@@ -11,14 +11,25 @@ namespace vq {
 // folder and file names in whatever case the literal happens to use ("\Sounds\" and
 // "\sounds\" are the same folder).
 //
-// On disk that means: backslashes are separators, a doubled separator counts as one, and
-// every name matches regardless of (ASCII) case. An exact match wins; among several names
-// that differ only in case, the first in byte order is taken.
+// On disk that means, for the literal: backslashes are separators, a doubled separator
+// counts as one, and every name matches regardless of (ASCII) case. An exact match wins;
+// among several names that differ only in case, the first in byte order is taken.
+//
+// The application folder is a real folder of this system and is used byte for byte: on Linux
+// a backslash is an ordinary character in a folder's name. So every call takes the folder,
+// and only what follows it in the media path is read as the game's literal. A folder that
+// ends in a separator (a root) meets the literal's leading separator as one. A media path
+// that does not begin with the folder is read whole as a literal.
 
-// The path with its separators made "/" and doubled separators merged.
-std::string normalizeMediaPath(const std::string& mediaPath);
+// The media path with the literal's separators made "/" and doubled separators merged.
+std::string normalizeMediaPath(const std::string& mediaPath, const std::string& appFolder);
 
-// The file on disk that the media path names, or nothing if there is none.
-std::optional<std::filesystem::path> resolveMediaPath(const std::string& mediaPath);
+// Whatever entry on disk the media path names (a file, a folder, ...), or nothing.
+std::optional<std::filesystem::path> locateMediaPath(const std::string& mediaPath,
+                                                     const std::string& appFolder);
+
+// The regular file on disk that the media path names, or nothing if there is none.
+std::optional<std::filesystem::path> resolveMediaPath(const std::string& mediaPath,
+                                                      const std::string& appFolder);
 
 }  // namespace vq

@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QImage image = vq::view::decodePicture(
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     if (!image.isNull()) {
-        // Whatever decodes must be a picture the game can draw.
-        if (image.width() <= 0 || image.height() <= 0 || image.depth() < 24) {
+        // Whatever decodes must be a picture the game can draw, and draws opaque.
+        if (image.width() <= 0 || image.height() <= 0 || image.depth() < 24 ||
+            image.hasAlphaChannel()) {
             std::abort();
         }
         (void)image.pixel(image.width() - 1, image.height() - 1);

@@ -61,7 +61,8 @@ TEST(AsyncSoundTest, WritesMadeBeforeSoundIsReadyArriveInOrder) {
 
 TEST(AsyncSoundTest, AMissingModuleMeansSilenceAndOneLine) {
     ::testing::internal::CaptureStderr();
-    AsyncSound sound(AsyncSound::fromModule("/nonexistent/vescarros-quorvane-sound.so", ""));
+    AsyncSound sound(
+        AsyncSound::fromModule("/nonexistent/vescarros-quorvane-sound.so", "/nonexistent", ""));
     runEventsUntil([&] { return sound.ready(); });
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(sound.ready());

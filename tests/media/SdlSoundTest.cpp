@@ -84,6 +84,26 @@ void writeTone(const std::string& path, double seconds, double hz) {
     }
 }
 
+// A WAV header (16-bit mono at 44.1 kHz) whose data chunk claims `claimedBytes`, followed by
+// none of them.
+void writeHeaderOnly(const std::string& path, std::uint32_t claimedBytes) {
+    std::ofstream f(path, std::ios::binary);
+    auto put32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    put32(36 + claimedBytes);
+    f.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(44100);
+    put32(44100 * 2);
+    put16(2);
+    put16(16);
+    f.write("data", 4);
+    put32(claimedBytes);
+}
+
 void runEventsFor(int ms) {
     QElapsedTimer t;
     t.start();
@@ -133,7 +153,7 @@ protected:
 TEST_F(SdlSoundTest, GunshotIsHeard) {
     std::vector<std::int16_t> heard;
     {
-        SdlSound sound;
+        SdlSound sound(VQ_ASSET_DIR);
         ASSERT_EQ(sound.driver(), "disk");
         EXPECT_EQ(sound.bufferFrames(), 512);
         sound.preload(std::string(VQ_ASSET_DIR) + kGunshotSound);
@@ -152,7 +172,7 @@ TEST_F(SdlSoundTest, GunshotIsHeard) {
 TEST_F(SdlSoundTest, TitleMusicPlaysAndAShortTrackStartsAgainAtItsEnd) {
     writeTone(app() + "/Sounds/BackGroundMusic.wav", 0.25, 440);
     {
-        SdlSound real;
+        SdlSound real(app());
         RecordingSound sound(real, log);
         fakes::FakePlatform fake;
         Platform platform{fake.boxes, fake.exit, fake.random, fake.pictures, sound, app()};
@@ -176,7 +196,7 @@ TEST_F(SdlSoundTest, TitleMusicPlaysAndAShortTrackStartsAgainAtItsEnd) {
 
 TEST_F(SdlSoundTest, StoppingATrackReportsNoNaturalEnd) {
     writeTone(app() + "/Sounds/SNM.wav", 0.3, 330);
-    SdlSound sound;
+    SdlSound sound(app());
     auto player = sound.createPlayer("mmcBG");
     std::vector<int> codes;
     player->setNotify([&](std::int16_t c) { codes.push_back(c); });
@@ -190,11 +210,56 @@ TEST_F(SdlSoundTest, StoppingATrackReportsNoNaturalEnd) {
     EXPECT_TRUE(codes.empty());
 }
 
+// The title screen starts its track again at every natural end. A track that holds no sound
+// would end at once, again and again, so it is treated like a file that cannot be played:
+// silence, one line, no end. A track with sound still ends and starts again.
+TEST_F(SdlSoundTest, ATrackWithNoSoundIsNotRestartedOverAndOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> write;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"a bare header, data size 0", [](const std::string& p) { writeHeaderOnly(p, 0); }, false},
+        {"a data chunk cut off where it starts",
+         [](const std::string& p) { writeHeaderOnly(p, 88200); }, false},
+        {"a few samples, less than one mixer buffer",
+         [](const std::string& p) { writeTone(p, 0.002, 440); }, false},
+        {"a short tone", [](const std::string& p) { writeTone(p, 0.25, 440); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        c.write(app() + "/Sounds/BackGroundMusic.wav");
+        SdlSound real(app());
+        RecordingSound sound(real, log);
+        fakes::FakePlatform fake;
+        Platform platform{fake.boxes, fake.exit, fake.random, fake.pictures, sound, app()};
+        Game game(platform);
+        ::testing::internal::CaptureStderr();
+        game.shell().start();
+        runEventsFor(1000);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (c.heard) {
+            EXPECT_GE(count("mmcBG done 1"), 1);
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(count("mmcBG Play"), 1);
+            EXPECT_EQ(count("mmcBG done 1"), 0);
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find("cannot play sound \"" + app() +
+                               "/Sounds/BackGroundMusic.wav\": holds no sound"),
+                      std::string::npos)
+                << err;
+        }
+    }
+}
+
 TEST_F(SdlSoundTest, WithoutAnAudioDeviceTheGameKeepsTimeSilently) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     writeTone(app() + "/Sounds/BackGroundMusic.wav", 0.2, 440);
     ::testing::internal::CaptureStderr();
-    SdlSound real;
+    SdlSound real(app());
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(real.driver(), "dummy");
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

@@ -53,7 +53,7 @@ TEST_F(MediaPathTest, LiteralsReachTheFilesWhateverTheirCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mediaPath);
-        const auto found = resolveMediaPath(c.mediaPath);
+        const auto found = resolveMediaPath(c.mediaPath, app);
         if (c.found.empty()) {
             EXPECT_FALSE(found.has_value());
         } else {
@@ -65,19 +65,57 @@ TEST_F(MediaPathTest, LiteralsReachTheFilesWhateverTheirCase) {
 
 TEST_F(MediaPathTest, AnExactNameWinsOverOnesThatDifferInCase) {
     touch("game/sounds/gunshot2.wav");  // a second folder, in lower case
-    const auto found = resolveMediaPath((root / "game").string() + "\\sounds\\gunshot2.wav");
+    const std::string app = (root / "game").string();
+    const auto found = resolveMediaPath(app + "\\sounds\\gunshot2.wav", app);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->parent_path().filename(), "sounds");
 }
 
-TEST(MediaPathNormalTest, SeparatorsBecomeSlashesAndDoublesMerge) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"/opt/vq\\Pictures\\Front_Gangster.bmp", "/opt/vq/Pictures/Front_Gangster.bmp"},
-        {"/\\Sounds\\SNM.wav", "/Sounds/SNM.wav"},  // the application folder is the root
-        {"/opt/vq/\\\\sounds\\gunshot2.wav", "/opt/vq/sounds/gunshot2.wav"},
+// The application folder is a real folder of this system, used byte for byte: a backslash in
+// its name is an ordinary character and its case must match. Only the game's literal after
+// it is read with backslashes and in any case.
+TEST_F(MediaPathTest, TheApplicationFolderIsTakenAsItIs) {
+    touch("odd\\name/Pictures/Front_Gangster.bmp");
+    const std::string app = (root / "odd\\name").string();
+    const std::string upper = (root / "ODD\\NAME").string();
+    struct Case {
+        std::string folder;
+        std::string literal;
+        bool found;
     };
-    for (const auto& [in, out] : cases) {
-        EXPECT_EQ(normalizeMediaPath(in), out);
+    const Case cases[] = {
+        {app, "\\Pictures\\Front_Gangster.bmp", true},
+        {app, "\\PICTURES\\front_gangster.BMP", true},
+        {app, "\\\\Pictures\\Front_Gangster.bmp", true},
+        {upper, "\\Pictures\\Front_Gangster.bmp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder + c.literal);
+        const auto found = resolveMediaPath(c.folder + c.literal, c.folder);
+        ASSERT_EQ(found.has_value(), c.found);
+        if (c.found) {
+            EXPECT_TRUE(fs::equivalent(*found, root / "odd\\name/Pictures/Front_Gangster.bmp"));
+        }
+    }
+}
+
+TEST(MediaPathNormalTest, SeparatorsBecomeSlashesAndDoublesMergeInTheLiteral) {
+    struct Case {
+        std::string folder;
+        std::string mediaPath;
+        std::string normal;
+    };
+    const Case cases[] = {
+        {"/opt/vq", "/opt/vq\\Pictures\\Front_Gangster.bmp", "/opt/vq/Pictures/Front_Gangster.bmp"},
+        {"/", "/\\Sounds\\SNM.wav", "/Sounds/SNM.wav"},  // the application folder is the root
+        {"/opt/vq", "/opt/vq/\\\\sounds\\gunshot2.wav", "/opt/vq/sounds/gunshot2.wav"},
+        {"/opt/odd\\name", "/opt/odd\\name\\Sounds\\SNM.wav", "/opt/odd\\name/Sounds/SNM.wav"},
+        {"/opt/odd\\", "/opt/odd\\\\Sounds\\SNM.wav", "/opt/odd\\/Sounds/SNM.wav"},
+        // A path outside the folder is all literal.
+        {"/opt/vq", "/opt/vqx\\Sounds\\SNM.wav", "/opt/vqx/Sounds/SNM.wav"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(normalizeMediaPath(c.mediaPath, c.folder), c.normal) << c.mediaPath;
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,7 +28,7 @@ constexpr BuiltInPicture kFallback = kFrontGangsterShooting;
 class PictureFileTest : public ::testing::Test {
 public:
     QTemporaryDir app;
-    QtPictures pictures;
+    QtPictures pictures{app.path().toStdString()};
 
     std::string mediaPath(const char* literal) { return app.path().toStdString() + literal; }
 
@@ -86,12 +88,26 @@ TEST_F(PictureFileTest, BrokenOrMissingFilesFallBackToTheBuiltInPicture) {
              f.write("BM this is not a picture at all \x01\x02\x03", 36);
          },
          "not a picture"},
+        {"a folder in the file's place",
+         [](PictureFileTest& t) {
+             QDir(t.app.path()).mkpath("Pictures/Front_Gangster_Shooting.bmp");
+         },
+         "is a folder"},
+        // Sparse: no disk space used. A picture file is read at every assignment, on the UI
+        // thread, so this one must be refused without being read.
+        {"a file far too large to be a picture",
+         [](PictureFileTest& t) {
+             t.writeBmp("Pictures/Front_Gangster_Shooting.bmp", {57, 132}, Qt::red);
+             ASSERT_TRUE(QFile::resize(t.app.filePath("Pictures/Front_Gangster_Shooting.bmp"),
+                                       qint64{256} * 1024 * 1024));
+         },
+         "too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir fresh;
         app.swap(fresh);
-        QtPictures loader;
+        QtPictures loader(app.path().toStdString());
         c.arrange(*this);
         const std::string path = mediaPath("\\Pictures\\Front_Gangster_Shooting.bmp");
         ::testing::internal::CaptureStderr();
@@ -112,8 +128,82 @@ TEST_F(PictureFileTest, BrokenOrMissingFilesFallBackToTheBuiltInPicture) {
     }
 }
 
+// A 2x1 bitmap of 32 bits a pixel with an alpha mask, in a V4 (108-byte) or V5 (124-byte)
+// header, each pixel given as 0xAARRGGBB.
+QByteArray bitmapWithAlpha(std::uint32_t headerSize, std::array<std::uint32_t, 2> pixels) {
+    QByteArray b;
+    auto put16 = [&b](std::uint16_t v) {
+        b.append(static_cast<char>(v & 0xFFU)).append(static_cast<char>(v >> 8U));
+    };
+    auto put32 = [&put16](std::uint32_t v) {
+        put16(static_cast<std::uint16_t>(v & 0xFFFFU));
+        put16(static_cast<std::uint16_t>(v >> 16U));
+    };
+    const std::uint32_t offset = 14 + headerSize;
+    b.append("BM");
+    put32(offset + 8);
+    put32(0);
+    put32(offset);
+    put32(headerSize);
+    put32(2);  // width
+    put32(1);  // height
+    put16(1);  // planes
+    put16(32);
+    put32(3);  // bit fields
+    put32(8);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    for (std::uint32_t mask : {0x00FF0000U, 0x0000FF00U, 0x000000FFU, 0xFF000000U}) {
+        put32(mask);
+    }
+    put32(0x73524742);  // sRGB
+    while (static_cast<std::uint32_t>(b.size()) < offset) {
+        b.append('\0');  // end points, gamma and, for V5, intent and profile: all zero
+    }
+    for (std::uint32_t pixel : pixels) {
+        put32(pixel);
+    }
+    return b;
+}
+
+// Every picture is drawn opaque, whatever alpha its file holds, with the colours it stores:
+// an enemy whose picture has alpha 0 must still be seen.
+TEST_F(PictureFileTest, PicturesWithAlphaAreDrawnOpaqueWithTheirColours) {
+    struct Case {
+        std::uint32_t headerSize;
+        std::array<std::uint32_t, 2> pixels;
+    };
+    const Case cases[] = {
+        {124, {0x00C81E28U, 0x00102030U}},  // V5, alpha 0
+        {124, {0x80C81E28U, 0xFF102030U}},  // V5, half and full alpha
+        {108, {0x00C81E28U, 0x40102030U}},  // V4
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.headerSize << " " << std::hex << c.pixels[0] << " " << c.pixels[1]);
+        QDir(app.path()).mkpath("Pictures");
+        QFile f(app.filePath("Pictures/Front_Gangster_Shooting.bmp"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bitmapWithAlpha(c.headerSize, c.pixels));
+        f.close();
+        const Picture p =
+            pictures.file(mediaPath("\\Pictures\\Front_Gangster_Shooting.bmp"), kFallback);
+        ASSERT_NE(p.source, kFallback.key) << "the test file did not decode";
+        const QPixmap& shown = dynamic_cast<const QtPicture&>(*p.data).pixmap();
+        EXPECT_FALSE(shown.hasAlphaChannel());
+        const QImage image = shown.toImage();
+        ASSERT_EQ(image.size(), QSize(2, 1));
+        for (int x = 0; x < 2; ++x) {
+            const QRgb stored = c.pixels[static_cast<std::size_t>(x)];
+            EXPECT_EQ(image.pixel(x, 0), 0xFF000000U | stored) << "pixel " << x;
+        }
+    }
+}
+
 TEST(BuiltInPictureTest, EveryBuiltInPictureIsInTheProgramAtItsSize) {
-    QtPictures pictures;
+    QtPictures pictures("/opt/vq");
     for (const BuiltInPicture& b :
          {kStreetPicture, kFrontGangster, kTopLeftGangster, kTopRightGangster, kBottomLeftGangster,
           kFrontGangsterShooting, kTopLeftGangsterShooting, kTopRightGangsterShooting,
@@ -130,7 +220,7 @@ TEST(BuiltInPictureTest, EveryBuiltInPictureIsInTheProgramAtItsSize) {
 class RoundWithPicturesTest : public ::testing::Test {
 protected:
     fakes::FakePlatform fake;
-    QtPictures pictures;
+    QtPictures pictures{VQ_ASSET_DIR};
     Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, VQ_ASSET_DIR};
     Game game{platform};
     GameHost host{game};

@@ -17,7 +17,7 @@ namespace vq::view {
 class WindowFixture : public ::testing::Test {
 protected:
     fakes::FakePlatform fake;
-    QtPictures pictures;  // real pictures, so that windows paint
+    QtPictures pictures{"/opt/vq"};  // real pictures, so that windows paint
     Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, "/opt/vq"};
     Game game{platform};
     GameHost host{game};

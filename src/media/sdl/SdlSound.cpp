@@ -4,11 +4,17 @@
 #include <SDL_mixer.h>
 
 #include <QMetaObject>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <optional>
 
 #include "media/MediaPath.h"
 #include "shell/Trace.h"
@@ -58,11 +64,52 @@ private:
     int saved_ = -1;
 };
 
+// The little-endian 32-bit number at `at` of a chunk header.
+std::uint32_t le32(const std::array<char, 8>& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+    }
+    return v;
+}
+
+// The share of the sound that a RIFF WAVE file's data chunk claims which is really in the
+// file: 1 when all of it is, 0 when none is (an empty data chunk, or one cut off where it
+// starts). Nothing for a file that is not such a WAV, which only its decoder can judge.
+std::optional<double> wavSoundPresent(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    std::ifstream in(file, std::ios::binary);
+    std::array<char, 8> b{};
+    if (ec || !in.read(b.data(), 4) || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        !in.read(b.data(), 8) || std::memcmp(b.data() + 4, "WAVE", 4) != 0) {
+        return std::nullopt;
+    }
+    std::uintmax_t at = 12;
+    while (in.read(b.data(), 8)) {
+        at += 8;
+        const std::uint32_t length = le32(b, 4);
+        if (std::memcmp(b.data(), "data", 4) == 0) {
+            if (length == 0) {
+                return 0.0;
+            }
+            const std::uintmax_t present = size > at ? size - at : 0;
+            return std::min(1.0, static_cast<double>(present) / length);
+        }
+        // Chunks are padded to an even length.
+        at += length + (length & 1U);
+        in.seekg(static_cast<std::streamoff>(at));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // One of the players the screens own (mmcBG, mmcGunshot), driven by FileName and Command.
 class SdlPlayer : public SoundPlayer {
 public:
+    static constexpr const char* kNoSound = "holds no sound";
+
     SdlPlayer(SdlSound& sound, std::string name) : sound_(sound), name_(std::move(name)) {}
     ~SdlPlayer() override { closeFile(); }
 
@@ -101,7 +148,7 @@ private:
     void open() {
         closeFile();
         openedName_ = fileName_;
-        opened_ = resolveMediaPath(fileName_);
+        opened_ = resolveMediaPath(fileName_, sound_.appFolder_);
         if (!opened_) {
             sound_.reportUnplayable(fileName_, "file not found");
         }
@@ -112,9 +159,24 @@ private:
             return;
         }
         stop();
+        const std::optional<double> present = wavSoundPresent(*opened_);
+        if (present && *present <= 0.0) {
+            sound_.reportUnplayable(openedName_, kNoSound);
+            return;
+        }
         music_ = Mix_LoadMUS(opened_->c_str());
         if (music_ == nullptr) {
             sound_.reportUnplayable(openedName_, Mix_GetError());
+            return;
+        }
+        // Less sound than the mixer plays in one buffer is none to a listener, and its end
+        // would come at every buffer all the same. (A length the decoder cannot tell is
+        // negative: such a track plays.)
+        const double seconds = Mix_MusicDuration(music_) * present.value_or(1.0);
+        if (seconds >= 0.0 && seconds * sound_.sampleRate_ < SdlSound::kBufferFrames) {
+            Mix_FreeMusic(music_);
+            music_ = nullptr;
+            sound_.reportUnplayable(openedName_, kNoSound);
             return;
         }
         if (sound_.musicOwner_ != nullptr && sound_.musicOwner_ != this) {
@@ -173,7 +235,7 @@ private:
     std::function<void(std::int16_t)> notify_;
 };
 
-SdlSound::SdlSound() {
+SdlSound::SdlSound(std::string appFolder) : appFolder_(std::move(appFolder)) {
     instance = this;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, kAppName);
@@ -229,7 +291,7 @@ std::unique_ptr<SoundPlayer> SdlSound::createPlayer(const std::string& name) {
 }
 
 void SdlSound::preload(const std::string& mediaPath) {
-    if (std::optional<std::filesystem::path> p = resolveMediaPath(mediaPath)) {
+    if (std::optional<std::filesystem::path> p = resolveMediaPath(mediaPath, appFolder_)) {
         chunk(p->string());
     }
 }
@@ -261,7 +323,7 @@ void SdlSound::playChunk(Mix_Chunk* c) {
 void SdlSound::reportUnplayable(const std::string& mediaPath, const std::string& why) {
     if (reported_.insert(mediaPath).second) {
         std::fprintf(stderr, "%s: cannot play sound \"%s\": %s\n", kAppName,
-                     normalizeMediaPath(mediaPath).c_str(), why.c_str());
+                     normalizeMediaPath(mediaPath, appFolder_).c_str(), why.c_str());
     }
 }
 

@@ -21,6 +21,10 @@ class SdlPlayer;
 //
 // Without any audio device the game plays silently on SDL's dummy driver, which still keeps
 // time, so a track's end still arrives when its time is up.
+//
+// A track that holds no sound is treated like one that cannot be played: silence, one line on
+// stderr and no end to report. Its end would otherwise come at once, and the title screen,
+// which starts its track again at every end, would restart it at every mixer buffer.
 class SdlSound : public QObject, public SoundSystem {
     Q_OBJECT
 public:
@@ -28,7 +32,8 @@ public:
     static constexpr int kBufferFrames = 512;
     static constexpr int kSampleRate = 44100;
 
-    SdlSound();
+    // The players' file names are media paths in `appFolder` (see MediaPath.h).
+    explicit SdlSound(std::string appFolder);
     ~SdlSound() override;
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
@@ -56,6 +61,7 @@ private:
     static void musicFinishedHook();
     void musicFinished(std::uint64_t generation);
 
+    std::string appFolder_;
     bool open_ = false;
     int bufferFrames_ = 0;
     int sampleRate_ = 0;

@@ -6,8 +6,8 @@
 #include "media/sdl/SdlSound.h"
 
 extern "C" __attribute__((visibility("default"))) vq::SoundSystem* vq_open_sound(
-    const char* preloadPath) {
-    auto* sound = new vq::media::SdlSound();
+    const char* appFolder, const char* preloadPath) {
+    auto* sound = new vq::media::SdlSound(appFolder);
     sound->preload(preloadPath);
     // Made on this thread, it lives on the UI thread, where its notices are delivered.
     if (QCoreApplication* app = QCoreApplication::instance()) {

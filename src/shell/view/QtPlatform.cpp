@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "media/MediaPath.h"
 #include "shell/view/ViewStyle.h"
@@ -74,6 +76,23 @@ void QtExit::exitProgram() {
 
 namespace {
 
+// A file's image as the game draws it: opaque, whatever the file holds. A picture with an
+// alpha channel (a 32-bit bitmap with an alpha mask, say) would otherwise be drawn
+// see-through, and a gangster with alpha 0 would shoot while invisible. The colours stay as
+// stored: going through straight (not premultiplied) alpha only sets each alpha to full.
+QImage opaque(QImage image) {
+    if (image.isNull()) {
+        return image;
+    }
+    if (image.hasAlphaChannel()) {
+        return image.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
+    }
+    if (image.depth() < 24) {
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    return image;
+}
+
 QPixmap decodeBuiltIn(const BuiltInPicture& p) {
     // On a screen scaled up, the built-in pictures come in the rendition drawn for it.
     const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
@@ -81,12 +100,15 @@ QPixmap decodeBuiltIn(const BuiltInPicture& p) {
     if (ratio > 1.0) {
         QString hi = QString::fromUtf8(p.key);
         hi.insert(hi.lastIndexOf('.'), QStringLiteral("@2x"));
-        if (pixmap.load(hi)) {
+        const QImage image = opaque(QImage(hi));
+        if (!image.isNull()) {
+            pixmap = QPixmap::fromImage(image);
             pixmap.setDevicePixelRatio(2.0);
         }
     }
-    if (pixmap.isNull() && !pixmap.load(QString::fromUtf8(p.key))) {
-        pixmap = placeholder(p.width, p.height);
+    if (pixmap.isNull()) {
+        const QImage image = opaque(QImage(QString::fromUtf8(p.key)));
+        pixmap = image.isNull() ? placeholder(p.width, p.height) : QPixmap::fromImage(image);
     }
     return pixmap;
 }
@@ -110,32 +132,49 @@ QImage decodePicture(const QByteArray& bytes) {
     reader.setDecideFormatFromContent(true);
     // No picture of this game is anywhere near this big; a file that claims to be is broken.
     reader.setAllocationLimit(64);
-    QImage image = reader.read();
-    if (!image.isNull() && image.depth() < 24) {
-        image = image.convertToFormat(QImage::Format_RGB32);
+    return opaque(reader.read());
+}
+
+// Why the file at a media path cannot be shown, or nothing when `image` now holds it.
+std::optional<std::string> QtPictures::read(const std::string& path, QImage& image) const {
+    namespace fs = std::filesystem;
+    const std::optional<fs::path> found = locateMediaPath(path, appFolder_);
+    if (!found) {
+        return "file not found";
     }
-    return image;
+    std::error_code ec;
+    const fs::file_status status = fs::status(*found, ec);
+    if (fs::is_directory(status)) {
+        return "is a folder";
+    }
+    // Opening a pipe or a device could wait forever on the UI thread.
+    if (!fs::is_regular_file(status)) {
+        return "not a file";
+    }
+    QFile f(QString::fromStdString(found->string()));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return "cannot be read";
+    }
+    // Read anew at every assignment, on the UI thread: a file far bigger than any picture
+    // would stall the round each time, so it is refused from its size alone.
+    if (f.size() > kMaxFileBytes) {
+        return "too large to be a picture (" + std::to_string(f.size()) + " bytes)";
+    }
+    image = decodePicture(f.read(kMaxFileBytes));
+    if (image.isNull()) {
+        return "not a picture";
+    }
+    return std::nullopt;
 }
 
 Picture QtPictures::file(const std::string& path, const BuiltInPicture& fallback) {
-    const std::optional<std::filesystem::path> found = resolveMediaPath(path);
     QImage image;
-    const char* why = "file not found";
-    if (found) {
-        QFile f(QString::fromStdString(found->string()));
-        if (!f.open(QIODevice::ReadOnly)) {
-            why = "cannot be read";
-        } else {
-            image = decodePicture(f.readAll());
-            why = "not a picture";
-        }
-    }
-    if (image.isNull()) {
+    if (const std::optional<std::string> why = read(path, image)) {
         if (reported_.insert(path).second) {
             std::fprintf(stderr,
                          "Vescarro's Quorvane: cannot show picture \"%s\": %s; showing the "
                          "built-in picture instead\n",
-                         normalizeMediaPath(path).c_str(), why);
+                         normalizeMediaPath(path, appFolder_).c_str(), why->c_str());
         }
         return builtIn(fallback);
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -50,20 +51,31 @@ private:
 };
 
 // Built-in pictures come from the program's resources; run-time pictures are read from their
-// files at every assignment. A file that is missing or holds no picture leaves the game
-// running with the built-in picture of its role, and is reported once on stderr.
+// files at every assignment. A file that is missing, holds no picture or is far too big to be
+// one leaves the game running with the built-in picture of its role, and is reported once on
+// stderr. Every picture is drawn opaque.
 class QtPictures : public PictureLoader {
 public:
+    // No picture of this game comes near this size; a bigger file is not even read.
+    static constexpr qint64 kMaxFileBytes = qint64{64} * 1024 * 1024;
+
+    // Run-time pictures are media paths in `appFolder` (see MediaPath.h).
+    explicit QtPictures(std::string appFolder) : appFolder_(std::move(appFolder)) {}
+
     Picture builtIn(const BuiltInPicture& picture) override;
     Picture file(const std::string& path, const BuiltInPicture& fallback) override;
 
 private:
+    std::optional<std::string> read(const std::string& path, QImage& image) const;
+
+    std::string appFolder_;
     std::set<std::string> reported_;
     // Built-in pictures never change while the game runs: one decoded copy each.
     std::map<std::string, std::shared_ptr<const QtPicture>> builtIns_;
 };
 
-// Decodes a picture file's bytes the way the game reads its run-time pictures.
+// Decodes a picture file's bytes the way the game reads its run-time pictures: an opaque
+// image, or a null one when the bytes hold no picture.
 QImage decodePicture(const QByteArray& bytes);
 
 // The application folder as the game writes it: no trailing separator, but a root keeps
