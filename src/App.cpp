@@ -31,6 +31,7 @@ int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& 
 
     Game game(platform);
     view::GameHost host(game);
+    boxes.setOwner([&host] { return host.frontWindow(); });
     if (beforeStart) {
         beforeStart(host);
     }

@@ -24,12 +24,6 @@ namespace vq::view {
 
 namespace {
 
-void showBox(QMessageBox::Icon icon, const std::string& text, const std::string& title) {
-    QMessageBox box(icon, QString::fromStdString(title), displayText(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
-}
-
 // Until a picture is drawn for a role, the screen shows a quiet panel of its size.
 QPixmap placeholder(int width, int height) {
     QPixmap pixmap(width, height);
@@ -50,6 +44,36 @@ Picture picture(QPixmap pixmap, std::string source) {
 
 }  // namespace
 
+QWidget* QtBoxes::owner() const {
+    QWidget* w = owner_ ? owner_() : nullptr;
+    return w != nullptr ? w : QApplication::activeWindow();
+}
+
+namespace {
+
+// Opens a box modal, centred over the screen that opened it. Qt would place it from the size it
+// has before it is shown, which a message box changes as it shows: so the box is shown first,
+// then moved before the event loop runs, which the player never sees.
+int runCentred(QDialog& box, QWidget* owner) {
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    if (owner != nullptr) {
+        QRect where = box.frameGeometry();
+        where.moveCenter(owner->frameGeometry().center());
+        box.move(where.topLeft());
+    }
+    return box.exec();
+}
+
+}  // namespace
+
+void QtBoxes::showBox(int icon, const std::string& text, const std::string& title) const {
+    QWidget* parent = owner();
+    QMessageBox box(static_cast<QMessageBox::Icon>(icon), QString::fromStdString(title),
+                    displayText(text), QMessageBox::Ok, parent);
+    runCentred(box, parent);
+}
+
 void QtBoxes::information(const std::string& text, const std::string& title) {
     showBox(QMessageBox::Information, text, title);
 }
@@ -59,11 +83,16 @@ void QtBoxes::message(const std::string& text, const std::string& title) {
 }
 
 std::string QtBoxes::input(const std::string& prompt, const std::string& title) {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(title),
-                              QString::fromStdString(prompt), QLineEdit::Normal, QString(), &ok);
-    return ok ? answer.toStdString() : std::string();
+    QWidget* parent = owner();
+    QInputDialog box(parent);
+    box.setWindowTitle(QString::fromStdString(title));
+    box.setLabelText(QString::fromStdString(prompt));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextValue(QString());
+    if (runCentred(box, parent) != QDialog::Accepted) {
+        return {};
+    }
+    return box.textValue().toStdString();
 }
 
 void QtBoxes::beep() {
