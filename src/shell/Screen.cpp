@@ -1,5 +1,9 @@
 #include "shell/Screen.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 #include "shell/Shell.h"
 #include "shell/Texts.h"
 
@@ -13,30 +17,42 @@ Module1& Screen::state() {
     return shell_.state();
 }
 
+namespace {
+
+// Views forward only the names of the screen's own design: any other name is a mistake in the
+// program, not something a player can do.
+[[noreturn]] void noSuchControl(const char* kind, std::string_view name, const char* screen) {
+    throw std::invalid_argument(std::string("no ") + kind + " \"" + std::string(name) +
+                                "\" on " + screen);
+}
+
+}  // namespace
+
 void Screen::clickButton(std::string_view name) {
-    if (!loaded() || shell_.ended()) {
-        return;
+    const auto& buttons = design().buttons;
+    const auto it = std::find_if(buttons.begin(), buttons.end(),
+                                 [name](const ButtonDesign& b) { return b.name == name; });
+    if (it == buttons.end()) {
+        noSuchControl("button", name, design().name);
     }
-    for (const ButtonDesign& b : design().buttons) {
-        if (b.name == name && b.enabled) {
-            perform(b.click);
-            return;
-        }
+    if (loaded() && !shell_.ended() && it->enabled) {
+        perform(it->click);
     }
 }
 
 void Screen::chooseMenuItem(std::string_view name) {
-    if (!loaded() || shell_.ended()) {
-        return;
-    }
     for (const MenuDesign& m : design().menus) {
         for (const MenuItemDesign& item : m.items) {
-            if (item.name == name && item.enabled) {
-                perform(item.choose);
-                return;
+            if (item.name != name) {
+                continue;
             }
+            if (loaded() && !shell_.ended() && item.enabled) {
+                perform(item.choose);
+            }
+            return;
         }
     }
+    noSuchControl("menu item", name, design().name);
 }
 
 void Screen::pressCtrlX() {

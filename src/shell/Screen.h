@@ -28,7 +28,8 @@ public:
     // The controls, while loaded.
     const Form* form() const { return form_.get(); }
 
-    // Input forwarded by the view. Disabled buttons and items do nothing.
+    // Input forwarded by the view. Disabled buttons and items do nothing; a name that the
+    // screen's design does not have throws std::invalid_argument.
     void clickButton(std::string_view name);
     void chooseMenuItem(std::string_view name);
     // The Ctrl+X key: chooses the menu item that carries the shortcut, if any.

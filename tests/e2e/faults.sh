@@ -21,11 +21,14 @@ play_round() {
     xdotool windowfocus --sync "$title"
     xdotool key --clearmodifiers Return
     window=$(wait_single_window 892)
-    for _ in $(seq 1 1100); do
-        end=$(xdotool search --onlyvisible --name '^You (Win|Lost)!$' 2>/dev/null | head -n 1 || true)
-        [ -n "$end" ] && break
+    # A round lasts 90 s at most; the deadline leaves room for a slow machine.
+    local deadline
+    deadline=$(deadline_in 120)
+    end=""
+    until [ -n "$end" ] || past "$deadline"; do
         kill -0 "$GAME_PID" 2>/dev/null || fail "$scenario: the program died during the round"
         sleep 0.1
+        end=$(xdotool search --onlyvisible --name '^You (Win|Lost)!$' 2>/dev/null | head -n 1 || true)
     done
     [ -n "$end" ] || fail "$scenario: the round did not end"
     screenshot "$window" "$shots/faults-$scenario.png"

@@ -116,25 +116,20 @@ for n in 1 2 3 4; do
     xdotool windowfocus --sync "$page"
     [ "$n" = 4 ] || xdotool key --clearmodifiers Return
 done
-# Ctrl+X does nothing on the last page; its focus is on "Title".
+# Ctrl+X does nothing on the last page. The keys arrive in order: when Return on its focused
+# "Title" button has brought the title screen, Ctrl+X has been handled, and it did not end the
+# program or leave the page.
 xdotool key --clearmodifiers ctrl+x
-sleep 0.5
-kill -0 "$GAME_PID" 2>/dev/null || fail "Ctrl+X ended the program on the last history page"
 [ "$(wait_single_window $((608 * scale)))" = "$page" ] ||
     fail "the last history page changed on Ctrl+X"
 xdotool key --clearmodifiers Return
 title=$(wait_single_window $((559 * scale)))
+kill -0 "$GAME_PID" 2>/dev/null || fail "Ctrl+X ended the program on the last history page"
 
 # Ctrl+X ends the program.
 xdotool windowfocus --sync "$title"
 xdotool key --clearmodifiers ctrl+x
-for _ in $(seq 1 100); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.05
-done
-if kill -0 "$GAME_PID" 2>/dev/null; then
-    fail "the program is still running after Ctrl+X"
-fi
+wait_for 5 "the program is still running after Ctrl+X" game_ended
 wait "$GAME_PID" && status=0 || status=$?
 GAME_PID=
 [ "$status" = 0 ] || fail "the program ended with status $status"

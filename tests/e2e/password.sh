@@ -22,21 +22,20 @@ screenshot "$box" "$shots/password-box.png"
 xdotool windowfocus --sync "$box"
 xdotool type --delay 40 "mags"
 xdotool key --clearmodifiers Return
-for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name '^Password$' >/dev/null 2>&1 || break
-    sleep 0.05
-done
+wait_for 5 "the password box did not close" window_gone '^Password$'
 
 # "Play the Game" still has the focus.
 xdotool windowfocus --sync "$title"
 xdotool key --clearmodifiers Return
 window=$(wait_single_window 892)
 bar=$(menu_bar_of "$window" 527)
-sleep 0.5
-screenshot "$window" "$shots/password-round.png"
-# The shot counter's place (8, 24, 97 x 25) now differs from the bare street: its caption shows.
-convert "$shots/password-round.png" -crop "97x25+8+$((24 + bar))" +repage "$shots/counter.png"
+# The shot counter's place (8, 24, 97 x 25) soon differs from the bare street: its caption shows.
 convert "$street" -crop "97x25+8+24" +repage "$shots/counter-street.png"
-differing=$(compare -metric AE -fuzz 15% "$shots/counter.png" "$shots/counter-street.png" null: 2>&1 || true)
-[ "${differing%% *}" -gt 40 ] || fail "the shot counter does not show ($differing pixels differ)"
+counter_shows() {
+    screenshot "$window" "$shots/password-round.png"
+    convert "$shots/password-round.png" -crop "97x25+8+$((24 + bar))" +repage "$shots/counter.png"
+    differing=$(compare -metric AE -fuzz 15% "$shots/counter.png" "$shots/counter-street.png" null: 2>&1 || true)
+    [ "${differing%% *}" -gt 40 ]
+}
+wait_for 5 "the shot counter does not show" counter_shows
 echo "password: 'mags' typed into the box shows the shot counter in the next round"

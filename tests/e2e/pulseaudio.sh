@@ -17,29 +17,29 @@ pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
     -L "module-null-sink sink_name=game_sink" -L "module-native-protocol-unix" \
     2>"$shots/pulseaudio.log" || fail "PulseAudio did not start: $(cat "$shots/pulseaudio.log")"
 trap 'pulseaudio --kill 2>/dev/null || true; stop_all' EXIT
-for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+pulse_up() { pactl info >/dev/null 2>&1; }
+wait_for 10 "PulseAudio does not answer" pulse_up
 
 start_xvfb 1280x1024
 SDL_AUDIODRIVER=pulseaudio "$game" >"$shots/pulseaudio-game.log" 2>&1 &
 GAME_PID=$!
 title=$(wait_single_window 559)
 
-inputs=""
-for _ in $(seq 1 100); do
-    inputs=$(pactl list sink-inputs 2>/dev/null)
-    [[ "$inputs" == *'application.name = "Vescarro'"'"'s Quorvane"'* ]] && break
-    sleep 0.05
-done
-[[ "$inputs" == *'application.name = "Vescarro'"'"'s Quorvane"'* ]] ||
-    fail "no stream named after the game: $inputs"
+stream_named_after_game() {
+    [[ "$(pactl list sink-inputs 2>/dev/null)" == *'application.name = "Vescarro'"'"'s Quorvane"'* ]]
+}
+wait_for 10 "no stream named after the game: $(pactl list sink-inputs 2>/dev/null)" \
+    stream_named_after_game
 
-# A second of what the sink plays: the title music, once it is under way.
-sleep 1
-timeout 1.5 parec --device=game_sink.monitor --format=s16le --channels=1 --rate=44100 \
-    --raw "$shots/heard.raw" 2>/dev/null || true
-loudest=$(od -An -v -t d2 -w2 "$shots/heard.raw" |
-    awk '{v = $1 < 0 ? -$1 : $1; if (v > m) m = v} END {print m + 0}')
-[ "$loudest" -gt 1000 ] || fail "the title music is silent (loudest sample $loudest)"
+# Half a second at a time of what the sink plays, until the title music is heard.
+music_heard() {
+    timeout 0.5 parec --device=game_sink.monitor --format=s16le --channels=1 --rate=44100 \
+        --raw "$shots/heard.raw" 2>/dev/null || true
+    loudest=$(od -An -v -t d2 -w2 "$shots/heard.raw" |
+        awk '{v = $1 < 0 ? -$1 : $1; if (v > m) m = v} END {print m + 0}')
+    [ "$loudest" -gt 1000 ]
+}
+wait_for 10 "the title music is silent (loudest sample ${loudest:-0})" music_heard
 
 xdotool windowfocus --sync "$title"
 xdotool key --clearmodifiers ctrl+x

@@ -33,7 +33,9 @@ first_score=""
 hits=0
 lowest_pips=10
 ended=""
-for _ in $(seq 1 600); do
+# A round lasts 90 s at most; the deadline leaves room for a slow machine.
+deadline=$(deadline_in 120)
+until past "$deadline"; do
     if end=$(xdotool search --onlyvisible --name '^You (Win|Lost)!$' 2>/dev/null | head -n 1) &&
         [ -n "$end" ]; then
         ended=$end
@@ -42,6 +44,11 @@ for _ in $(seq 1 600); do
     import -window "$window" "$shot" 2>/dev/null || continue
     score_now=$(convert "$shot" -crop "97x25+8+$bar" +repage -format '%#' info: 2>/dev/null)
     [ -n "$first_score" ] || first_score=$score_now
+    # Once a gangster has been shot, the score caption must change.
+    if [ "$hits" -gt 0 ] && [ -z "${score_changed:-}" ] && [ "$score_now" != "$first_score" ]; then
+        score_changed=1
+        cp "$shot" "$shots/round-scored.png"
+    fi
     # Count the red pips.
     red=0
     while read -r c; do
@@ -59,15 +66,6 @@ for _ in $(seq 1 600); do
             hits=$((hits + 1))
         fi
     done
-    if [ "$hits" -gt 0 ] && [ -z "${score_changed:-}" ]; then
-        sleep 0.2
-        import -window "$window" "$shot" 2>/dev/null || true
-        now=$(convert "$shot" -crop "97x25+8+$bar" +repage -format '%#' info: 2>/dev/null)
-        if [ "$now" != "$first_score" ]; then
-            score_changed=1
-            cp "$shot" "$shots/round-scored.png"
-        fi
-    fi
     sleep 0.05
 done
 [ -n "$ended" ] || fail "the round did not end"

@@ -14,10 +14,8 @@ start_xvfb 1280x1024
 openbox >/dev/null 2>&1 &
 WM_PID=$!
 trap 'kill "$WM_PID" 2>/dev/null || true; stop_all' EXIT
-for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 10 "openbox did not start" wm_running
 
 check_managed() {
     local id=$1 what=$2
@@ -40,8 +38,7 @@ check_managed "$title" "the title screen"
 import -window root "$shots/wm-title.png"
 xdotool windowactivate --sync "$title"
 xdotool key --clearmodifiers alt+F4
-for _ in $(seq 1 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$GAME_PID" 2>/dev/null && fail "Alt+F4 on the title screen did not end the program"
+wait_for 5 "Alt+F4 on the title screen did not end the program" game_ended
 GAME_PID=
 
 # Into a round: the game screen opens centred; Alt+F4 unloads it and the program ends.
@@ -65,7 +62,6 @@ wait_for 5 "How To Play did not close" window_gone '^How To Play$'
 wait_for 2 "the focus did not come back to the round after the box" focus_on "$window"
 xdotool windowactivate --sync "$window"
 xdotool key --clearmodifiers alt+F4
-for _ in $(seq 1 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$GAME_PID" 2>/dev/null && fail "Alt+F4 on the game screen did not end the program"
+wait_for 5 "Alt+F4 on the game screen did not end the program" game_ended
 GAME_PID=
 echo "window manager: frameless, fixed, out of the task bar, centred; Alt+F4 unloads"

@@ -17,14 +17,11 @@ start_xvfb() {
     Xvfb ":${display}" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":${display}"
-    for _ in $(seq 1 100); do
-        if xdpyinfo >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.05
-    done
-    echo "FAIL: Xvfb did not start on ${DISPLAY}" >&2
-    return 1
+    wait_for 10 "Xvfb did not start on ${DISPLAY}" xdpyinfo_quiet
+}
+
+xdpyinfo_quiet() {
+    xdpyinfo >/dev/null 2>&1
 }
 
 # Folders a test made for itself, removed at its end.
@@ -53,8 +50,9 @@ game_windows() {
 
 # Waits until exactly one game window is visible and has the given width; prints its id.
 wait_single_window() {
-    local width=$1 ids w
-    for _ in $(seq 1 200); do
+    local width=$1 ids deadline
+    deadline=$(deadline_in 10)
+    until past "$deadline"; do
         ids=$(game_windows)
         if [ "$(printf '%s\n' "$ids" | grep -c .)" = 1 ]; then
             eval "$(xdotool getwindowgeometry --shell "$ids")"
@@ -104,8 +102,9 @@ colours_differ() {
 
 # Waits for a visible window of the given name; prints its id.
 wait_named_window() {
-    local name=$1 id
-    for _ in $(seq 1 200); do
+    local name=$1 id deadline
+    deadline=$(deadline_in 10)
+    until past "$deadline"; do
         id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then
             echo "$id"
@@ -172,14 +171,22 @@ focus_on() {
 # really open.
 open_menu() {
     local before
-    before=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -c . || true)
+    before=$(visible_windows_of_game)
     xdotool key --clearmodifiers "$1"
-    for _ in $(seq 1 100); do
-        [ "$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -c . || true)" -gt "$before" ] &&
-            return 0
-        sleep 0.05
-    done
-    fail "the menu of $1 did not open"
+    wait_for 5 "the menu of $1 did not open" more_windows_than "$before"
+}
+
+visible_windows_of_game() {
+    xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -c . || true
+}
+
+more_windows_than() {
+    [ "$(visible_windows_of_game)" -gt "$1" ]
+}
+
+# Whether the game's process has ended.
+game_ended() {
+    ! kill -0 "$GAME_PID" 2>/dev/null
 }
 
 # Opens a menu with its access key and chooses its first enabled item with Return.

@@ -41,18 +41,38 @@ TEST(EnemyRulesTest, DifficultyMovesKAtTheHitsOfTheTable) {
     }
 }
 
-// How often a free position fills: 1/K at the start of a run, 1/(K-1) after the first hit.
-TEST(EnemyRulesTest, AppearanceChanceFollowsK) {
+// Each position's own numbers, F, TL, TR, BL and BR in that order: the chance that a free
+// position fills at one appearance tick, at the start of a run and after its first hit, and
+// the spread R of its shoot delays (750 to 750 + R - 1 ms).
+struct PositionFacts {
+    const char* code;
+    double chanceAtStart;
+    double chanceAfterAHit;
+    int spread;
+};
+constexpr std::array<PositionFacts, 5> kFacts = {{
+    {"F", 1.0 / 4, 1.0 / 3, 1550},
+    {"TL", 1.0 / 6, 1.0 / 5, 1250},
+    {"TR", 1.0 / 13, 1.0 / 12, 1850},
+    {"BL", 1.0 / 5, 1.0 / 4, 1250},
+    {"BR", 1.0 / 7, 1.0 / 6, 1250},
+}};
+
+TEST(EnemyRulesTest, AppearanceChanceAtTheStartOfARunAndAfterItsFirstHit) {
     constexpr int kDraws = 200'000;
-    for (const float difficulty : {0.0F, raisedDifficulty(0.0F)}) {
-        for (const EnemyPosition& p : kPositions) {
+    ASSERT_EQ(kPositions.size(), kFacts.size());
+    for (std::size_t i = 0; i < kFacts.size(); ++i) {
+        const EnemyPosition& p = kPositions[i];
+        ASSERT_STREQ(p.code, kFacts[i].code);
+        for (const float difficulty : {0.0F, raisedDifficulty(0.0F)}) {
             SCOPED_TRACE(std::string(p.code) + " at difficulty " + std::to_string(difficulty));
             fakes::SeededRandom random(20261213);
             int fills = 0;
-            for (int i = 0; i < kDraws; ++i) {
+            for (int n = 0; n < kDraws; ++n) {
                 fills += drawAppearance(random, p.k, p.r, difficulty).a == 0 ? 1 : 0;
             }
-            const double expected = 1.0 / (difficulty == 0.0F ? p.k : p.k - 1);
+            const double expected =
+                difficulty == 0.0F ? kFacts[i].chanceAtStart : kFacts[i].chanceAfterAHit;
             const double seen = static_cast<double>(fills) / kDraws;
             // Far tighter than the step from 1/k to 1/(k+1), even for TR's 1/13 and 1/14.
             EXPECT_NEAR(seen, expected, 0.0025);
@@ -61,17 +81,19 @@ TEST(EnemyRulesTest, AppearanceChanceFollowsK) {
 }
 
 TEST(EnemyRulesTest, ShootDelayStaysInItsRangeAndReachesBothEnds) {
-    for (const EnemyPosition& p : kPositions) {
+    for (std::size_t i = 0; i < kFacts.size(); ++i) {
+        const EnemyPosition& p = kPositions[i];
+        const int longest = 750 + kFacts[i].spread - 1;
         SCOPED_TRACE(p.code);
         fakes::ScriptedRandom random;
         random.values = {0.5F, 0.0F, 0.5F, 1.0F - 1.0F / 16777216.0F};
         EXPECT_EQ(drawAppearance(random, p.k, p.r, 0.0F).delay, 750);
-        EXPECT_EQ(drawAppearance(random, p.k, p.r, 0.0F).delay, 750 + p.r - 1);
+        EXPECT_EQ(drawAppearance(random, p.k, p.r, 0.0F).delay, longest);
         fakes::SeededRandom seeded(7);
-        for (int i = 0; i < 20'000; ++i) {
+        for (int n = 0; n < 20'000; ++n) {
             const int d = drawAppearance(seeded, p.k, p.r, 0.0F).delay;
             ASSERT_GE(d, 750);
-            ASSERT_LE(d, 750 + p.r - 1);
+            ASSERT_LE(d, longest);
         }
     }
 }

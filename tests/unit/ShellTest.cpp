@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,16 @@ TEST_F(ShellTest, NavigationGraph) {
             EXPECT_FALSE(from.loaded());
         }
     }
+}
+
+// A name that a screen does not have is a mistake in the program, and says so: a misspelled
+// name in a test must not pass as a control that does nothing.
+TEST_F(ShellTest, AnUnknownControlNameIsAnError) {
+    reach(ScreenId::Info);
+    EXPECT_THROW(screen(ScreenId::Info).clickButton("cmdBak"), std::invalid_argument);
+    EXPECT_THROW(screen(ScreenId::Info).chooseMenuItem("mnuPWItem"), std::invalid_argument);
+    EXPECT_THROW(screen(ScreenId::GameMain).clickButton("cmdPlay"), std::invalid_argument);
+    EXPECT_TRUE(screen(ScreenId::Info).visible());
 }
 
 TEST_F(ShellTest, CtrlXEndsTheProgramOnEveryScreenButTheLastHistoryPage) {

@@ -204,20 +204,28 @@ TEST_F(ScreenWindowTest, ClosingAWindowUnloadsItsScreen) {
 }
 
 TEST_F(ScreenWindowTest, RealInformationBoxShowsTitleTextAndIcon) {
-    // The real box, driven from a timer while it is open.
+    // The real box, looked at and closed from a timer while it is open. Whatever is open gets
+    // closed, so that a box of the wrong kind fails the test instead of hanging it.
     QtBoxes boxes;
+    QString kind;
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        box->accept();
+        QWidget* open = QApplication::activeModalWidget();
+        if (open == nullptr) {
+            return;
+        }
+        kind = QString::fromUtf8(open->metaObject()->className());
+        title = open->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(open)) {
+            text = box->text();
+            icon = box->icon();
+        }
+        open->close();
     });
     boxes.information("line one\r\nline two", "About");
+    EXPECT_EQ(kind, "QMessageBox");
     EXPECT_EQ(title, "About");
     EXPECT_EQ(text, "line one\nline two");
     EXPECT_EQ(icon, QMessageBox::Information);
