@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -234,43 +235,78 @@ protected:
     }
 };
 
+// Where each box stands in the window, in pixels, written out here rather than worked out from
+// the layout: F, TL (whose 466 2/3 pixels round to 467), TR, BL, BR.
+constexpr std::array<QPoint, 5> kBoxAt = {
+    {{176, 325}, {467, 326}, {576, 110}, {336, 287}, {736, 323}}};
+
+// How many pixels of the painted window, at a box's place, differ from the box's picture
+// drawn there at the window's scale.
+int pixelsDifferingFromItsPicture(const QImage& window, qreal dpr, QPoint at,
+                                  const Picture& picture) {
+    const auto* data = dynamic_cast<const QtPicture*>(picture.data.get());
+    if (data == nullptr) {
+        return -1;
+    }
+    const QPixmap& pm = data->pixmap();
+    const QSize size(picture.width, picture.height);
+    QImage expected(size * dpr, QImage::Format_RGB32);
+    expected.setDevicePixelRatio(dpr);
+    expected.fill(Qt::magenta);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(QRect(QPoint(0, 0), size), pm);
+    }
+    const QPoint origin = (QPointF(at) * dpr).toPoint();
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            differing += window.pixel(origin + QPoint(x, y)) != expected.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
 // An enemy that appears and fires shows the shooting picture from its file, at its box.
 TEST_F(RoundWithPicturesTest, AFiringEnemyShowsItsRunTimePictureAtItsPlace) {
-    if (qApp->devicePixelRatio() != 1.0) {
-        GTEST_SKIP() << "compares screen pixels one to one";
-    }
     game.scheduler().advanceBy(266 + 750);  // TR appears at 266 ms and fires 750 ms later
     ScreenWindow* w = host.window(ScreenId::GameMain);
     ASSERT_NE(w, nullptr);
+    const auto& box =
+        dynamic_cast<const ImageBox&>(*game.screen(ScreenId::GameMain).form()->find("imgTREnemy"));
+    ASSERT_EQ(box.picture().source,
+              std::string(VQ_ASSET_DIR) + "\\Pictures\\Top_Right_Gangster_Shooting.bmp");
     w->sync();
-    const QImage shown = w->clientArea()->grab().toImage();
-    const QImage file(QString(VQ_ASSET_DIR) + "/Pictures/Top_Right_Gangster_Shooting.bmp");
-    ASSERT_FALSE(file.isNull());
-    const QPoint box(576, 110);
-    int differing = 0;
-    for (int y = 0; y < file.height(); ++y) {
-        for (int x = 0; x < file.width(); ++x) {
-            differing += shown.pixelColor(box + QPoint(x, y)) != file.pixelColor(x, y) ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    const QImage shown = w->clientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(pixelsDifferingFromItsPicture(shown, w->devicePixelRatio(), kBoxAt[2], box.picture()),
+              0);
 }
 
 // Every gangster out at once, as a picture for people to look at (screenshots/ in the build
-// folder), and each standing in its opening.
+// folder), and each standing in its opening: the painted window shows, at each box's place,
+// the picture that box holds (a shooting picture, a run-time idle picture or the built-in one).
 TEST_F(RoundWithPicturesTest, EveryGangsterStandsInItsOpening) {
     game.scheduler().advanceBy(2032);  // BR, the slowest, shows at its first tick
     ScreenWindow* w = host.window(ScreenId::GameMain);
     ASSERT_NE(w, nullptr);
-    for (const EnemyPosition& p : kPositions) {
-        EXPECT_TRUE(game.screen(ScreenId::GameMain).form()->find(p.box)->visible()) << p.code;
-    }
     w->sync();
     const QImage shown = w->grab().toImage();
     QDir(VQ_ASSET_DIR).mkpath("screenshots");
     const QString name =
         qApp->devicePixelRatio() > 1.0 ? "all-gangsters@2x.png" : "all-gangsters.png";
     EXPECT_TRUE(shown.save(QString(VQ_ASSET_DIR) + "/screenshots/" + name));
+
+    const QImage client = w->clientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (std::size_t i = 0; i < kPositions.size(); ++i) {
+        SCOPED_TRACE(kPositions[i].code);
+        const auto& box = dynamic_cast<const ImageBox&>(
+            *game.screen(ScreenId::GameMain).form()->find(kPositions[i].box));
+        ASSERT_TRUE(box.visible());
+        EXPECT_EQ(
+            pixelsDifferingFromItsPicture(client, w->devicePixelRatio(), kBoxAt[i], box.picture()),
+            0);
+    }
 }
 
 }  // namespace

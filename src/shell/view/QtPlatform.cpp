@@ -189,7 +189,9 @@ std::optional<std::string> QtPictures::read(const std::string& path, QImage& ima
     if (f.size() > kMaxFileBytes) {
         return "too large to be a picture (" + std::to_string(f.size()) + " bytes)";
     }
-    image = decodePicture(f.read(kMaxFileBytes));
+    // Read no more than the size just checked: asking for the limit itself would set aside
+    // 64 MB at every assignment, and a file growing meanwhile is not read past it.
+    image = decodePicture(f.read(f.size()));
     if (image.isNull()) {
         return "not a picture";
     }
