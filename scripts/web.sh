@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the browser edition into one static folder, <out>/site, that any static web server
+# serves as it is; with --serve, serves it on 127.0.0.1 and prints the address.
+#
+# Usage: scripts/web.sh [--native DIR] [--out DIR] [--serve [PORT]]
+#   --native DIR  a native build folder, where the asset generators run (build/release)
+#   --out DIR     the web build folder (build/web)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+native=build/release
+out=build/web
+serve=""
+port=8000
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --native) native=$2; shift 2 ;;
+        --out) out=$2; shift 2 ;;
+        --serve)
+            serve=1
+            shift
+            if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then port=$1; shift; fi
+            ;;
+        *) echo "usage: $0 [--native DIR] [--out DIR] [--serve [PORT]]" >&2; exit 2 ;;
+    esac
+done
+
+scripts/deps.sh web
+
+# The pictures and sounds are drawn and composed by native programs.
+if [ ! -f "$native/CMakeCache.txt" ]; then
+    cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQ_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$native" --target vq_assets
+
+# Debian's emscripten runs its JavaScript optimiser (acorn) on the machine's Node, which finds
+# Debian's node-acorn only when told where Debian keeps Node modules.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+emcmake cmake -S web -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DVQ_NATIVE_DIR="$(realpath "$native")" >/dev/null
+cmake --build "$out"
+echo "The browser edition is in $out/site"
+
+if [ -n "$serve" ]; then
+    echo "Serving Vescarro's Quorvane at http://127.0.0.1:$port/ (Ctrl+C stops)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out/site"
+fi

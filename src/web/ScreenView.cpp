@@ -1,0 +1,201 @@
+#include "web/ScreenView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "shell/Screen.h"
+#include "web/WebPictures.h"
+
+namespace vq::web {
+
+PixelRect pixelRect(const TwipRect& r) {
+    const int x = pixels(r.left);
+    const int y = pixels(r.top);
+    return PixelRect{x, y, pixels(r.left + r.width) - x, pixels(r.top + r.height) - y};
+}
+
+TwipPoint twipsAt(double x, double y) {
+    return TwipPoint{static_cast<int>(std::floor(x * kTwipsPerPixel)),
+                     static_cast<int>(std::floor(y * kTwipsPerPixel))};
+}
+
+Mnemonic mnemonic(const std::string& caption) {
+    Mnemonic m;
+    m.text.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i;
+            if (caption[i] != '&' && m.key < 0) {
+                m.key = static_cast<int>(m.text.size());
+            }
+        }
+        m.text.push_back(caption[i]);
+    }
+    return m;
+}
+
+FontView fontView(const FontDesign& font) {
+    struct StandIn {
+        std::string_view designed;
+        const char* embedded;
+    };
+    // The same faces the desktop embeds for the ones the screens were designed with.
+    static constexpr StandIn kStandIns[] = {
+        {"Rockwell", "Roboto Slab"},
+        {"Modern No. 20", "Old Standard TT"},
+        {"OCRB", "OCR B"},
+        {"Papyrus", "Goudy Bookletter 1911"},
+        {"MS Reference Serif", "DejaVu Serif Condensed"},
+        {"MS Sans Serif", "Liberation Sans"},
+    };
+    FontView view;
+    view.family = font.family;
+    for (const StandIn& s : kStandIns) {
+        if (s.designed == font.family) {
+            view.family = s.embedded;
+        }
+    }
+    // Point sizes are meant at 96 dpi.
+    view.pixelSize = static_cast<int>(std::lround(font.points * 96.0 / 72.0));
+    view.bold = font.bold;
+    return view;
+}
+
+std::string cssColor(const Color& c) {
+    std::uint8_t r = c.red;
+    std::uint8_t g = c.green;
+    std::uint8_t b = c.blue;
+    if (c.system) {
+        switch (c.role) {
+            case SystemColor::ButtonFace:
+                r = g = b = 240;
+                break;
+            case SystemColor::ButtonShadow:
+                r = g = b = 160;
+                break;
+            case SystemColor::AppWorkspace:
+                r = g = b = 171;
+                break;
+            case SystemColor::ButtonText:
+                r = g = b = 0;
+                break;
+        }
+    }
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", r, g, b);
+    return out;
+}
+
+PictureView pictureView(const Picture& picture) {
+    PictureView view;
+    view.width = picture.width;
+    view.height = picture.height;
+    if (const auto* web = dynamic_cast<const WebPicture*>(picture.data.get())) {
+        view.url = web->url;
+        view.url2x = web->url2x;
+    }
+    return view;
+}
+
+namespace {
+
+ControlView controlView(const Control& control) {
+    ControlView view;
+    view.name = control.name();
+    view.kind = control.kind();
+    view.rect = pixelRect(control.rect());
+    view.visible = control.visible();
+    switch (control.kind()) {
+        case ControlKind::Label: {
+            const auto& label = static_cast<const Label&>(control);
+            view.text.reserve(label.caption().size());
+            // Captions break lines with CR LF.
+            for (std::size_t i = 0; i < label.caption().size(); ++i) {
+                const char c = label.caption()[i];
+                if (c == '\r' && i + 1 < label.caption().size() && label.caption()[i + 1] == '\n') {
+                    continue;
+                }
+                view.text.push_back(c);
+            }
+            view.font = fontView(label.font());
+            view.centred = label.align() == TextAlign::Center;
+            view.color = cssColor(label.color());
+            break;
+        }
+        case ControlKind::Shape:
+            view.color = cssColor(static_cast<const Shape&>(control).fill());
+            break;
+        case ControlKind::Image: {
+            const auto& box = static_cast<const ImageBox&>(control);
+            view.picture = pictureView(box.picture());
+            // Never stretched: the box takes its picture's size.
+            view.rect.width = box.picture().width;
+            view.rect.height = box.picture().height;
+            break;
+        }
+    }
+    return view;
+}
+
+}  // namespace
+
+std::vector<ControlView> controlsOf(const Screen& screen) {
+    std::vector<ControlView> out;
+    if (const Form* form = screen.form()) {
+        out.reserve(form->controls().size());
+        for (const auto& control : form->controls()) {
+            out.push_back(controlView(*control));
+        }
+    }
+    return out;
+}
+
+ScreenView viewOf(const Screen& screen) {
+    const ScreenDesign& design = screen.design();
+    ScreenView view;
+    view.name = design.name;
+    view.width = pixels(design.client.width);
+    view.height = pixels(design.client.height);
+    if (const Form* form = screen.form()) {
+        view.backColor = cssColor(form->backColor());
+        view.background = pictureView(form->background());
+    }
+    view.crosshair = screen.id() == ScreenId::GameMain;
+    for (const MenuDesign& m : design.menus) {
+        MenuView menu{m.name, mnemonic(m.caption), {}};
+        for (const MenuItemDesign& item : m.items) {
+            menu.items.push_back(
+                MenuItemView{item.name, mnemonic(item.caption), item.enabled, item.ctrlX});
+        }
+        view.menus.push_back(std::move(menu));
+    }
+    for (const ButtonDesign& b : design.buttons) {
+        view.buttons.push_back(
+            ButtonView{b.name, mnemonic(b.caption), pixelRect(b.rect), b.enabled, b.tabIndex, {}});
+    }
+    // Only enabled buttons take the focus, in the order of their tab indices.
+    std::stable_sort(view.buttons.begin(), view.buttons.end(),
+                     [](const ButtonView& a, const ButtonView& b) {
+                         if (a.enabled != b.enabled) {
+                             return a.enabled;
+                         }
+                         return a.tabIndex < b.tabIndex;
+                     });
+    view.controls = controlsOf(screen);
+    return view;
+}
+
+std::vector<std::size_t> changedControls(const std::vector<ControlView>& before,
+                                         const std::vector<ControlView>& after) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i >= before.size() || !(before[i] == after[i])) {
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+}  // namespace vq::web

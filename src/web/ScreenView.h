@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "shell/Controls.h"
+#include "shell/Geometry.h"
+
+namespace vq {
+class Screen;
+}
+
+namespace vq::web {
+
+// What the page shows of a screen: its controls' current values in the page's terms (pixels,
+// CSS colours, web font faces, picture addresses). Plain values, built afresh from the screen
+// whenever it changes, so that the page holds no rule and the host can send only what changed.
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Twips to pixels as a window system places a control given in twips: each edge rounded to
+// the nearest pixel, so that neighbours meet exactly where they do on the desktop.
+constexpr int pixels(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+PixelRect pixelRect(const TwipRect& r);
+// A point in (possibly fractional) client pixels as twips, as the desktop reads a click.
+TwipPoint twipsAt(double x, double y);
+
+// A caption with its access key: "E&xit" is "Exit" with the key at index 1; "&&" is a plain
+// "&". `key` is -1 when the caption has none.
+struct Mnemonic {
+    std::string text;
+    int key = -1;
+    bool operator==(const Mnemonic&) const = default;
+};
+Mnemonic mnemonic(const std::string& caption);
+
+struct FontView {
+    std::string family;  // the embedded web face that stands in for the designed one
+    int pixelSize = 0;
+    bool bold = false;
+    bool operator==(const FontView&) const = default;
+};
+FontView fontView(const FontDesign& font);
+
+// A CSS colour, "#rrggbb", with the system colours of the classic desktop.
+std::string cssColor(const Color& color);
+
+// Where the page finds a picture: its address, and one drawn at twice the size for screens
+// that show two device pixels to the pixel (empty when there is none). Sizes are the layout's.
+struct PictureView {
+    std::string url;
+    std::string url2x;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PictureView&) const = default;
+};
+PictureView pictureView(const Picture& picture);
+
+struct ControlView {
+    std::string name;
+    ControlKind kind = ControlKind::Label;
+    PixelRect rect;  // image boxes: top-left corner and the picture's size
+    bool visible = true;
+    // Labels.
+    std::string text;  // line breaks as "\n"
+    FontView font;
+    bool centred = false;
+    std::string color;  // labels: text colour; shapes: fill
+    // Image boxes.
+    PictureView picture;
+    // The accessible description of the control, from the screen's design when it has one.
+    std::string description;
+    bool operator==(const ControlView&) const = default;
+};
+
+struct ButtonView {
+    std::string name;
+    Mnemonic caption;
+    PixelRect rect;
+    bool enabled = true;
+    int tabIndex = 0;
+    std::string description;
+};
+
+struct MenuItemView {
+    std::string name;
+    Mnemonic caption;
+    bool enabled = true;
+    bool ctrlX = false;
+};
+
+struct MenuView {
+    std::string name;
+    Mnemonic caption;
+    std::vector<MenuItemView> items;
+};
+
+struct ScreenView {
+    std::string name;  // frmTitle, ...
+    int width = 0;     // the client area, in pixels
+    int height = 0;
+    std::string backColor;
+    PictureView background;
+    bool crosshair = false;  // the game screen aims with a crosshair
+    std::vector<MenuView> menus;
+    std::vector<ButtonView> buttons;  // in focus order: enabled ones first, by tab index
+    std::vector<ControlView> controls;
+};
+
+// The screen as it stands; the screen must be loaded.
+ScreenView viewOf(const Screen& screen);
+// The controls as they stand, in painting order.
+std::vector<ControlView> controlsOf(const Screen& screen);
+
+// What changed between two looks at the same loaded screen: the indices of the controls whose
+// values differ. A screen's controls never come or go while it is loaded.
+std::vector<std::size_t> changedControls(const std::vector<ControlView>& before,
+                                         const std::vector<ControlView>& after);
+
+}  // namespace vq::web

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WebFixture.h"
+#include "web/PageJson.h"
+#include "web/ScreenView.h"
+
+namespace vq::web {
+namespace {
+
+TEST(ScreenViewTest, TwipsRoundToPixelsEdgeByEdge) {
+    struct Case {
+        TwipRect twips;
+        PixelRect pixels;
+    };
+    const Case cases[] = {
+        {{2640, 3720, 1695, 495}, {176, 248, 113, 33}},
+        {{7, 7, 15, 15}, {0, 0, 1, 1}},
+        {{8, 8, 15, 15}, {1, 1, 1, 1}},
+        // Neighbours meet: each edge is rounded, not each size.
+        {{5280 + 360, 240, 255, 255}, {376, 16, 17, 17}},
+        {{1320, 480, 1335, 255}, {88, 32, 89, 17}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.twips.left);
+        EXPECT_EQ(pixelRect(c.twips), c.pixels);
+    }
+    EXPECT_EQ(twipsAt(10.5, 0.99).x, 157);
+    EXPECT_EQ(twipsAt(10.5, 0.99).y, 14);
+}
+
+TEST(ScreenViewTest, CaptionsKeepTheirAccessKeys) {
+    EXPECT_EQ(mnemonic("&Menu"), (Mnemonic{"Menu", 0}));
+    EXPECT_EQ(mnemonic("E&xit"), (Mnemonic{"Exit", 1}));
+    EXPECT_EQ(mnemonic("Back to Title"), (Mnemonic{"Back to Title", -1}));
+    EXPECT_EQ(mnemonic("Salt && &Pepper"), (Mnemonic{"Salt & Pepper", 7}));
+    EXPECT_EQ(mnemonic("Trailing&"), (Mnemonic{"Trailing&", -1}));
+}
+
+TEST(ScreenViewTest, FontsAndColoursAreTheDesktopsStandIns) {
+    EXPECT_EQ(fontView({"Modern No. 20", 15.75}), (FontView{"Old Standard TT", 21, false}));
+    EXPECT_EQ(fontView({"MS Sans Serif", 12, true}), (FontView{"Liberation Sans", 16, true}));
+    EXPECT_EQ(fontView({"OCRB", 8.25}), (FontView{"OCR B", 11, false}));
+    EXPECT_EQ(cssColor(Color::of(SystemColor::ButtonShadow)), "#a0a0a0");
+    EXPECT_EQ(cssColor(Color::rgb(255, 0, 16)), "#ff0010");
+}
+
+TEST(PageJsonTest, TextIsEscapedForTheScript) {
+    EXPECT_EQ(jsonString("Vescarro's \"gang\"\r\n\\ \x01 caf\xc3\xa9"),
+              "\"Vescarro's \\\"gang\\\"\\r\\n\\\\ \\u0001 caf\xc3\xa9\"");
+}
+
+class ScreenViewOfGameTest : public fakes::WebFixture {};
+
+TEST_F(ScreenViewOfGameTest, TheTitleScreenAsThePageGetsIt) {
+    const ScreenView& title = page.onView.value();
+    EXPECT_EQ(title.name, "frmTitle");
+    EXPECT_EQ(title.width, 559);
+    EXPECT_EQ(title.height, 433);
+    EXPECT_EQ(title.background.url, "builtin/title.png");
+    EXPECT_FALSE(title.crosshair);
+    ASSERT_EQ(title.buttons.size(), 3U);
+    EXPECT_EQ(title.buttons[0].name, "cmdPlay");
+    EXPECT_EQ(title.buttons[2].rect, (PixelRect{200, 328, 65, 25}));
+    ASSERT_EQ(title.menus.size(), 2U);
+    EXPECT_FALSE(title.menus[0].items[0].enabled);  // no way back to the title from the title
+    EXPECT_TRUE(title.menus[0].items[2].ctrlX);
+    const std::string json = toJson(title);
+    EXPECT_NE(json.find("\"name\":\"frmTitle\""), std::string::npos);
+    EXPECT_NE(json.find("\"family\":\"Goudy Bookletter 1911\""), std::string::npos);
+}
+
+TEST_F(ScreenViewOfGameTest, TheFocusOrderSkipsDisabledButtons) {
+    click("cmdSkip");
+    // Page 1: ">" first, then "Title"; "<" is disabled and comes last, out of the order.
+    const ScreenView& page1 = page.onView.value();
+    ASSERT_EQ(page1.buttons.size(), 3U);
+    EXPECT_EQ(page1.buttons[0].name, "cmdForward");
+    EXPECT_EQ(page1.buttons[1].name, "cmdTitle");
+    EXPECT_EQ(page1.buttons[2].name, "cmdBack");
+    EXPECT_FALSE(page1.buttons[2].enabled);
+}
+
+TEST_F(ScreenViewOfGameTest, TheGameScreenAimsWithACrosshair) {
+    click("cmdPlay");
+    EXPECT_TRUE(page.onView->crosshair);
+    EXPECT_EQ(page.control("shpHealth(9)").rect, (PixelRect{568, 16, 17, 17}));
+    EXPECT_EQ(page.control("shpHealth(9)").color, "#ff0000");
+    // Image boxes take their picture's size.
+    EXPECT_EQ(page.control("imgFEnemy").rect, (PixelRect{176, 325, 57, 132}));
+    EXPECT_FALSE(page.control("imgFEnemy").visible);
+}
+
+TEST_F(ScreenViewOfGameTest, LabelsBreakLinesWhereTheirCaptionsDo) {
+    click("cmdSkip");
+    const std::string& text = page.control("Label1").text;
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_NE(text.find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vq::web

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FakePage.h"
+#include "FakePlatform.h"
+#include "FakeWallClock.h"
+#include "Game.h"
+#include "web/MediaManifest.h"
+#include "web/WebBoxes.h"
+#include "web/WebExit.h"
+#include "web/WebHost.h"
+#include "web/WebPictures.h"
+#include "web/WebSound.h"
+
+namespace vq::web::fakes {
+
+// The media files of the site, as its manifest lists them.
+inline const std::vector<std::string> kSiteFiles = {
+    "Pictures/Bottom_Left_Gangster.bmp",
+    "Pictures/Bottom_Left_Gangster_Shooting.bmp",
+    "Pictures/Front_Gangster.bmp",
+    "Pictures/Front_Gangster_Shooting.bmp",
+    "Pictures/Top_Left_Gangster.bmp",
+    "Pictures/Top_Left_Gangster_Shooting.bmp",
+    "Pictures/Top_Right_Gangster.bmp",
+    "Pictures/Top_Right_Gangster_Shooting.bmp",
+    "Sounds/BackGroundMusic.wav",
+    "Sounds/SNM.wav",
+    "Sounds/SNM2.wav",
+    "Sounds/Star Wars.wav",
+    "Sounds/gunshot2.wav",
+    "builtin/street.png",
+    "builtin/street@2x.png",
+    "builtin/title.png",
+    "builtin/title@2x.png",
+    "builtin/front_gangster.png",
+    "builtin/front_gangster@2x.png",
+};
+
+// The browser edition's host and seams, wired as the page wires them, on a fake page and a
+// wall clock the test moves. Random numbers are scripted: by default no gangster ever shows.
+class WebFixture : public ::testing::Test {
+protected:
+    vq::fakes::FakeWallClock wall;
+    FakePage page{wall};
+    MediaManifest manifest{kSiteFiles};
+    WebBoxes boxes{page};
+    WebExit exit{page};
+    vq::fakes::ScriptedRandom random;
+    WebPictures pictures{page, manifest, ""};
+    WebSound sound{page, manifest, ""};
+    Platform platform{boxes, exit, random, pictures, sound, ""};
+    Game game{platform};
+    WebHost host{game, page, wall};
+
+    void SetUp() override {
+        random.last = 0.99F;
+        host.dispatch([this] { game.shell().start(); });
+    }
+
+    // Wall time passes; the page's timer fires whenever it falls due, as a browser's would.
+    void pass(Millis ms) {
+        const Millis until = wall.now() + ms;
+        while (page.due && *page.due <= until) {
+            wall.advance(*page.due - wall.now());
+            page.due.reset();
+            host.wake();
+        }
+        wall.advance(until - wall.now());
+    }
+
+    Module1& state() { return game.state(); }
+    void click(const std::string& button) { host.clickButton(page.screenName(), button); }
+    void choose(const std::string& item) { host.chooseMenuItem(page.screenName(), item); }
+    std::string text(const std::string& label) { return page.control(label).text; }
+};
+
+}  // namespace vq::web::fakes

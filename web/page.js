@@ -1,0 +1,975 @@
+// The browser edition's page: shows the screens the game's WebAssembly host describes and
+// forwards the player's input to it. Every rule of the game stays in the C++ logic; this script
+// only draws values, plays sounds when told, and keeps the browser's side of the bargain
+// (one call into the game at a time, the one timer, the media fetched ahead of time).
+'use strict';
+
+(() => {
+    const stage = document.getElementById('stage');
+    const params = new URLSearchParams(location.search);
+    const tracing = params.has('trace');
+
+    // What the page's own trace saw: clicks, gunshots and paints, for the benchmarks.
+    const trace = [];
+    function mark(name, time) {
+        if (tracing) {
+            trace.push({ name, time: time === undefined ? performance.now() : time });
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Calls into the game.
+    //
+    // The game's boxes wait for the player (see JsPage.cpp): while one is open, the game's C++
+    // stack is suspended, and nothing may call into it. Input and wake-ups that come meanwhile
+    // are dropped, as the desktop drops input to the screens under a modal box (and game time
+    // stands still under a box, so a wake-up has nothing to do); the player's comings and
+    // goings and the music's end wait and are handed over once the game is free again.
+
+    let game = null;          // the module instance of the game being played
+    let busy = false;         // a call into the game has not returned yet
+    let suspended = false;    // ... because a box is open
+    let ended = false;
+    const waiting = { away: null, musicEnds: [] };
+
+    function call(name, types, args) {
+        if (!game || busy || ended) {
+            return false;
+        }
+        busy = true;
+        let result;
+        try {
+            result = game.ccall(name, null, types, args, { async: true });
+        } catch (error) {
+            busy = false;
+            throw error;
+        }
+        if (suspended) {
+            result.then(afterCall, (error) => {
+                afterCall();
+                throw error;
+            });
+        } else {
+            afterCall();
+        }
+        return true;
+    }
+
+    function afterCall() {
+        busy = false;
+        suspended = false;
+        if (ended) {
+            return;
+        }
+        if (waiting.away !== null && waiting.away !== reportedAway) {
+            const away = waiting.away;
+            waiting.away = null;
+            reportedAway = away;
+            call('vq_set_away', ['number'], [away ? 1 : 0]);
+        }
+        while (waiting.musicEnds.length > 0 && !busy) {
+            call('vq_music_ended', ['number'], [waiting.musicEnds.shift()]);
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Media.
+
+    let manifest = { files: [], tracks: {} };
+    // Run-time pictures, fetched and decoded once at start-up: the game asks for them while it
+    // runs and must have an answer at once.
+    const pictures = new Map(); // url -> {ok, width, height, why, src}
+    // Pictures the page keeps decoded so that showing them costs nothing.
+    const decodedImages = new Map(); // src -> HTMLImageElement
+
+    const pictureTypes = /\.(bmp|png|jpe?g|gif)$/i;
+
+    function keepDecoded(src) {
+        if (!src || decodedImages.has(src)) {
+            return;
+        }
+        const image = new Image();
+        image.src = src;
+        decodedImages.set(src, image);
+        image.decode().catch(() => {});
+    }
+
+    async function fetchPicture(url) {
+        let response;
+        try {
+            response = await fetch(url);
+        } catch (error) {
+            return { ok: false, why: 'cannot be read' };
+        }
+        if (!response.ok) {
+            return { ok: false, why: response.status === 404 ? 'file not found' : 'cannot be read' };
+        }
+        const blob = await response.blob();
+        let bitmap;
+        try {
+            bitmap = await createImageBitmap(blob);
+        } catch (error) {
+            return { ok: false, why: 'not a picture' };
+        }
+        const status = { ok: true, width: bitmap.width, height: bitmap.height, why: '' };
+        bitmap.close();
+        status.src = URL.createObjectURL(blob);
+        const image = new Image();
+        image.src = status.src;
+        decodedImages.set(status.src, image);
+        await image.decode().catch(() => {});
+        return status;
+    }
+
+    async function fetchRunTimePictures() {
+        const urls = manifest.files.filter(
+            (f) => pictureTypes.test(f) && !f.toLowerCase().startsWith('builtin/'));
+        await Promise.all(urls.map(async (url) => pictures.set(url, await fetchPicture(url))));
+    }
+
+    // The built-in pictures in the rendition this screen shows.
+    function builtInSrc(picture) {
+        return picture.url2x && window.devicePixelRatio >= 1.5 ? picture.url2x : picture.url;
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Sound, on Web Audio. The game decides what plays (WebSound.cpp); the page only starts
+    // and stops buffers, and says when a track has ended.
+
+    const audio = {
+        context: null,
+        buffers: new Map(),   // url -> Promise<AudioBuffer|null>
+        ready: new Map(),     // url -> AudioBuffer, once decoded
+        reported: new Set(),
+        wanted: null,         // the track the game has started: {url, generation}
+        music: null,          // what plays of it: {source, generation}
+    };
+
+    function audioContext() {
+        if (!audio.context) {
+            // The lowest latency the browser offers, for the gunshot.
+            audio.context = new AudioContext({ latencyHint: 'interactive' });
+        }
+        return audio.context;
+    }
+
+    function cannotPlay(url, why) {
+        if (!audio.reported.has(url)) {
+            audio.reported.add(url);
+            console.error(`Vescarro's Quorvane: cannot play sound "${url}": ${why}`);
+        }
+    }
+
+    async function fetchBytes(url) {
+        const response = await fetch(url);
+        if (!response.ok) {
+            throw new Error(response.status === 404 ? 'file not found' : 'cannot be read');
+        }
+        return response.arrayBuffer();
+    }
+
+    async function decode(url) {
+        const context = audioContext();
+        // The tracks travel as compressed renditions; a browser that cannot decode one gets
+        // the original WAV.
+        const rendition = manifest.tracks[url];
+        let buffer = null;
+        let why = '';
+        for (const source of rendition ? [rendition, url] : [url]) {
+            try {
+                buffer = await context.decodeAudioData(await fetchBytes(source));
+                break;
+            } catch (error) {
+                why = error && error.message ? error.message : 'not a sound';
+            }
+        }
+        if (!buffer) {
+            cannotPlay(url, why || 'not a sound');
+            return null;
+        }
+        // Less sound than one mixer buffer is none to a listener, and its end would come at
+        // once, again and again.
+        if (buffer.length < 512) {
+            cannotPlay(url, 'holds no sound');
+            return null;
+        }
+        audio.ready.set(url, buffer);
+        return buffer;
+    }
+
+    function decoded(url) {
+        if (!audio.buffers.has(url)) {
+            audio.buffers.set(url, decode(url));
+        }
+        return audio.buffers.get(url);
+    }
+
+    // Browsers let a page make sound only after the player's first click or key: the title
+    // music starts then.
+    function unlockAudio() {
+        const context = audioContext();
+        if (context.state !== 'running') {
+            context.resume().then(startWantedMusic, () => {});
+        }
+    }
+
+    function startWantedMusic() {
+        const wanted = audio.wanted;
+        if (!wanted || audio.music || !audio.context || audio.context.state !== 'running') {
+            return;
+        }
+        decoded(wanted.url).then((buffer) => {
+            if (audio.wanted !== wanted || audio.music || !buffer) {
+                return;
+            }
+            const source = audio.context.createBufferSource();
+            source.buffer = buffer;
+            source.connect(audio.context.destination);
+            source.onended = () => {
+                if (audio.music && audio.music.source === source) {
+                    audio.music = null;
+                    audio.wanted = null;
+                    musicEnded(wanted.generation);
+                }
+            };
+            audio.music = { source, generation: wanted.generation, url: wanted.url };
+            source.start();
+            mark('music');
+        });
+    }
+
+    function stopMusic() {
+        audio.wanted = null;
+        const music = audio.music;
+        audio.music = null;
+        if (music) {
+            music.source.onended = null;
+            music.source.stop();
+        }
+    }
+
+    function musicEnded(generation) {
+        if (busy) {
+            waiting.musicEnds.push(generation);
+        } else {
+            call('vq_music_ended', ['number'], [generation]);
+        }
+    }
+
+    function playSound(url) {
+        const buffer = audio.ready.get(url);
+        const context = audio.context;
+        if (!buffer || !context || context.state !== 'running') {
+            decoded(url);  // for the next time
+            return;
+        }
+        const source = context.createBufferSource();
+        source.buffer = buffer;
+        source.connect(context.destination);
+        source.start();
+        mark('gunshot');
+    }
+
+    function beep() {
+        const context = audio.context;
+        if (!context || context.state !== 'running') {
+            return;
+        }
+        const oscillator = context.createOscillator();
+        const gain = context.createGain();
+        oscillator.frequency.value = 880;
+        gain.gain.value = 0.1;
+        oscillator.connect(gain).connect(context.destination);
+        oscillator.start();
+        oscillator.stop(context.currentTime + 0.08);
+    }
+
+    // What the page fetches once the title is drawn: the sounds, the other faces, and the
+    // other screens' pictures.
+    function afterTitle() {
+        for (const url of manifest.files) {
+            if (/^sounds\/.*\.wav$/i.test(url)) {
+                if (manifest.tracks[url]) {
+                    fetch(manifest.tracks[url]).catch(() => {});
+                } else {
+                    decoded(url);  // short sounds are decoded now, to start at once
+                }
+            }
+        }
+        for (const face of document.fonts) {
+            face.load().catch(() => {});
+        }
+        const twice = window.devicePixelRatio >= 1.5;
+        for (const url of manifest.files) {
+            if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && !/icon/.test(url) &&
+                url.includes('@2x') === twice) {
+                keepDecoded(url);
+            }
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // The screen on view.
+
+    let screen = null; // {view, root, client, controls: [elements], menus: [...], buttons}
+    let openMenu = null;
+
+    function captionNodes(caption) {
+        const nodes = [];
+        const text = caption.text;
+        if (caption.key < 0) {
+            nodes.push(document.createTextNode(text));
+        } else {
+            nodes.push(document.createTextNode(text.slice(0, caption.key)));
+            const key = document.createElement('u');
+            key.textContent = text.charAt(caption.key);
+            nodes.push(key);
+            nodes.push(document.createTextNode(text.slice(caption.key + 1)));
+        }
+        return nodes;
+    }
+
+    function accessKey(caption) {
+        return caption.key < 0 ? '' : caption.text.charAt(caption.key).toLowerCase();
+    }
+
+    function place(element, rect) {
+        element.style.left = `${rect.x}px`;
+        element.style.top = `${rect.y}px`;
+        element.style.width = `${rect.w}px`;
+        element.style.height = `${rect.h}px`;
+    }
+
+    function setPicture(element, picture) {
+        const runTime = pictures.get(picture.url);
+        let src = picture.url;
+        let srcset = '';
+        if (runTime && runTime.ok) {
+            src = runTime.src;
+        } else if (picture.url2x) {
+            srcset = `${picture.url} 1x, ${picture.url2x} 2x`;
+        }
+        if (element.dataset.url !== picture.url) {
+            element.dataset.url = picture.url;
+            element.srcset = srcset;
+            element.src = src;
+        }
+    }
+
+    function applyControl(element, control) {
+        place(element, control.rect);
+        element.hidden = !control.visible;
+        element.style.display = control.visible ? '' : 'none';
+        if (control.description) {
+            element.setAttribute('aria-description', control.description);
+        }
+        switch (control.kind) {
+            case 'label':
+                if (element.textContent !== control.text) {
+                    element.textContent = control.text;
+                }
+                element.style.fontFamily = `"${control.font.family}"`;
+                element.style.fontSize = `${control.font.size}px`;
+                element.style.fontWeight = control.font.bold ? 'bold' : 'normal';
+                element.style.color = control.color;
+                element.classList.toggle('centred', control.centred);
+                break;
+            case 'shape':
+                element.style.background = control.color;
+                break;
+            case 'image':
+                setPicture(element, control.picture);
+                break;
+        }
+    }
+
+    function makeControl(control) {
+        let element;
+        if (control.kind === 'image') {
+            element = document.createElement('img');
+            element.alt = '';
+            element.draggable = false;
+        } else {
+            element = document.createElement('div');
+            element.className = control.kind;
+        }
+        element.dataset.name = control.name;
+        applyControl(element, control);
+        return element;
+    }
+
+    function makeMenus(view) {
+        const bar = document.createElement('div');
+        bar.className = 'menubar';
+        bar.setAttribute('role', 'menubar');
+        bar.setAttribute('aria-label', "Vescarro's Quorvane");
+        const menus = view.menus.map((menu) => {
+            const box = document.createElement('div');
+            box.className = 'menu';
+            const title = document.createElement('div');
+            title.className = 'menu-title';
+            title.setAttribute('role', 'menuitem');
+            title.setAttribute('aria-haspopup', 'menu');
+            title.setAttribute('aria-expanded', 'false');
+            title.tabIndex = -1;
+            title.dataset.name = menu.name;
+            title.append(...captionNodes(menu.caption));
+            if (accessKey(menu.caption)) {
+                title.setAttribute('aria-keyshortcuts', `Alt+${accessKey(menu.caption).toUpperCase()}`);
+            }
+            const list = document.createElement('div');
+            list.className = 'menu-items';
+            list.setAttribute('role', 'menu');
+            list.setAttribute('aria-label', menu.caption.text);
+            list.hidden = true;
+            const items = menu.items.map((item) => {
+                const entry = document.createElement('div');
+                entry.className = 'menu-item';
+                entry.setAttribute('role', 'menuitem');
+                entry.tabIndex = -1;
+                entry.dataset.name = item.name;
+                const label = document.createElement('span');
+                label.append(...captionNodes(item.caption));
+                entry.append(label);
+                if (!item.enabled) {
+                    entry.setAttribute('aria-disabled', 'true');
+                }
+                if (item.ctrlX) {
+                    const shortcut = document.createElement('span');
+                    shortcut.className = 'shortcut';
+                    shortcut.textContent = 'Ctrl+X';
+                    entry.append(shortcut);
+                    entry.setAttribute('aria-keyshortcuts', 'Control+X');
+                }
+                entry.addEventListener('click', (event) => {
+                    event.stopPropagation();
+                    chooseItem(item);
+                });
+                entry.addEventListener('mouseenter', () => {
+                    if (item.enabled) {
+                        entry.focus();
+                    }
+                });
+                list.append(entry);
+                return { item, element: entry };
+            });
+            const state = { menu, title, list, items };
+            title.addEventListener('mousedown', (event) => {
+                event.preventDefault();
+                if (openMenu === state) {
+                    closeMenu();
+                } else {
+                    showMenu(state, false);
+                }
+            });
+            title.addEventListener('mouseenter', () => {
+                if (openMenu && openMenu !== state) {
+                    showMenu(state, false);
+                }
+            });
+            box.append(title, list);
+            bar.append(box);
+            return state;
+        });
+        return { bar, menus };
+    }
+
+    let focusBeforeMenu = null;
+
+    function showMenu(state, byKeyboard) {
+        if (openMenu && openMenu !== state) {
+            openMenu.list.hidden = true;
+            openMenu.title.setAttribute('aria-expanded', 'false');
+        } else if (!openMenu) {
+            focusBeforeMenu = document.activeElement;
+        }
+        openMenu = state;
+        state.list.hidden = false;
+        state.title.setAttribute('aria-expanded', 'true');
+        const first = state.items.find((entry) => entry.item.enabled);
+        if (byKeyboard && first) {
+            first.element.focus();
+        } else {
+            state.title.focus();
+        }
+    }
+
+    function closeMenu() {
+        if (!openMenu) {
+            return;
+        }
+        openMenu.list.hidden = true;
+        openMenu.title.setAttribute('aria-expanded', 'false');
+        openMenu = null;
+        const back = focusBeforeMenu;
+        focusBeforeMenu = null;
+        if (back && back.isConnected) {
+            back.focus();
+        } else {
+            focusFirst();
+        }
+    }
+
+    function chooseItem(item) {
+        if (!item.enabled || !screen) {
+            return;
+        }
+        closeMenu();
+        call('vq_choose_menu_item', ['string', 'string'], [screen.view.name, item.name]);
+    }
+
+    function moveInMenu(step) {
+        const enabled = openMenu.items.filter((entry) => entry.item.enabled);
+        if (enabled.length === 0) {
+            return;
+        }
+        const at = enabled.findIndex((entry) => entry.element === document.activeElement);
+        const next = at < 0 ? (step > 0 ? 0 : enabled.length - 1)
+                            : (at + step + enabled.length) % enabled.length;
+        enabled[next].element.focus();
+    }
+
+    function focusFirst() {
+        if (!screen) {
+            return;
+        }
+        const first = screen.buttons.find((button) => !button.disabled);
+        (first || screen.client).focus({ preventScroll: true });
+    }
+
+    function showScreen(json) {
+        const view = JSON.parse(json);
+        closeMenu();
+        const root = document.createElement('div');
+        root.className = 'window';
+        root.dataset.screen = view.name;
+        const menus = makeMenus(view);
+        const client = document.createElement('div');
+        client.className = 'client';
+        client.tabIndex = -1;
+        client.style.width = `${view.width}px`;
+        client.style.height = `${view.height}px`;
+        client.style.background = view.backColor;
+        client.classList.toggle('crosshair', view.crosshair);
+        if (view.background.url) {
+            const background = document.createElement('img');
+            background.className = 'background';
+            background.alt = '';
+            background.draggable = false;
+            background.style.width = `${view.background.w}px`;
+            background.style.height = `${view.background.h}px`;
+            setPicture(background, view.background);
+            client.append(background);
+        }
+        const controls = view.controls.map(makeControl);
+        client.append(...controls);
+        // Buttons lie over the painted controls, in their focus order.
+        const buttons = view.buttons.map((b) => {
+            const button = document.createElement('button');
+            button.type = 'button';
+            button.dataset.name = b.name;
+            button.append(...captionNodes(b.caption));
+            button.disabled = !b.enabled;
+            if (b.description) {
+                button.setAttribute('aria-description', b.description);
+            }
+            place(button, b.rect);
+            button.addEventListener('click', () => {
+                call('vq_click_button', ['string', 'string'], [view.name, b.name]);
+            });
+            return button;
+        });
+        client.append(...buttons);
+        client.addEventListener('pointerdown', (event) => clientPressed(event, view, client));
+        root.append(menus.bar, client);
+        stage.replaceChildren(root);
+        screen = { view, root, client, controls, menus: menus.menus, buttons };
+        document.body.dataset.screen = view.name;
+        focusFirst();
+        painted();
+        whenDrawn(root, view.name);
+    }
+
+    function updateControls(name, json) {
+        if (!screen || screen.view.name !== name) {
+            return;
+        }
+        for (const control of JSON.parse(json)) {
+            const element = screen.controls[control.index];
+            if (element) {
+                applyControl(element, control);
+            }
+        }
+        painted();
+    }
+
+    function removeScreen(name) {
+        if (screen && screen.view.name === name) {
+            closeMenu();
+            stage.replaceChildren();
+            screen = null;
+            delete document.body.dataset.screen;
+        }
+    }
+
+    // A click on the client area that no button takes, in client pixels.
+    function clientPressed(event, view, client) {
+        if (event.button !== 0 || event.target.closest('button')) {
+            return;
+        }
+        if (view.crosshair) {
+            event.preventDefault(); // rapid fire selects nothing
+        }
+        mark('click', event.timeStamp);
+        const at = client.getBoundingClientRect();
+        call('vq_click_client', ['string', 'number', 'number'],
+             [view.name, event.clientX - at.left, event.clientY - at.top]);
+    }
+
+    function painted() {
+        if (tracing) {
+            requestAnimationFrame((time) => mark('paint', time));
+        }
+    }
+
+    // The first screen counts as drawn once its faces and its picture are in.
+    let firstDrawn = false;
+    async function whenDrawn(root, name) {
+        await document.fonts.ready;
+        await Promise.all([...root.querySelectorAll('img')].map((image) =>
+            image.decode().catch(() => {})));
+        if (!root.isConnected) {
+            return;
+        }
+        document.body.dataset.drawn = name;
+        if (!firstDrawn) {
+            firstDrawn = true;
+            performance.mark('vq-title-drawn');
+            afterTitle();
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Boxes.
+
+    const boxKinds = ['information', 'message', 'input'];
+
+    function openBox(kind, title, text) {
+        suspended = true;
+        closeMenu();
+        return new Promise((resolve) => {
+            const dialog = document.createElement('dialog');
+            dialog.className = `box ${boxKinds[kind]}`;
+            const heading = document.createElement('h2');
+            heading.id = 'box-title';
+            heading.textContent = title;
+            const body = document.createElement('div');
+            body.className = 'body';
+            if (boxKinds[kind] === 'information') {
+                const icon = document.createElement('div');
+                icon.className = 'icon';
+                icon.setAttribute('aria-hidden', 'true');
+                icon.textContent = 'i';
+                body.append(icon);
+            }
+            const content = document.createElement('div');
+            const message = document.createElement('div');
+            message.className = 'text';
+            message.id = 'box-text';
+            message.textContent = text.replace(/\r\n/g, '\n');
+            content.append(message);
+            let input = null;
+            if (boxKinds[kind] === 'input') {
+                input = document.createElement('input');
+                input.type = 'text';
+                input.setAttribute('aria-labelledby', 'box-text');
+                content.append(input);
+            }
+            body.append(content);
+            const form = document.createElement('form');
+            form.method = 'dialog';
+            form.className = 'buttons';
+            const ok = document.createElement('button');
+            ok.value = 'ok';
+            ok.textContent = 'OK';
+            form.append(ok);
+            if (input) {
+                const cancel = document.createElement('button');
+                cancel.value = 'cancel';
+                cancel.textContent = 'Cancel';
+                form.append(cancel);
+            }
+            dialog.setAttribute('aria-labelledby', 'box-title');
+            dialog.setAttribute('aria-describedby', 'box-text');
+            dialog.append(heading, body, form);
+            dialog.addEventListener('close', () => {
+                const answer = input && dialog.returnValue === 'ok' ? input.value : null;
+                dialog.remove();
+                resolve(answer);
+                // Back to the screen the box stood over.
+                if (screen && screen.root.isConnected && !screen.root.contains(document.activeElement)) {
+                    focusFirst();
+                }
+            });
+            document.body.append(dialog);
+            dialog.showModal();
+            (input || ok).focus();
+        });
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Keys.
+
+    function onKeyDown(event) {
+        unlockAudio();
+        present();
+        if (!screen || ended || document.querySelector('dialog[open]')) {
+            return;
+        }
+        const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+        const letter = /^Key[A-Z]$/.test(event.code) ? event.code.charAt(3).toLowerCase() : key;
+        if (event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey && letter === 'x') {
+            // The browser would take Ctrl+X as Cut; where the game has the shortcut, it is the
+            // game's.
+            if (screen.view.menus.some((m) => m.items.some((item) => item.ctrlX))) {
+                event.preventDefault();
+                closeMenu();
+                call('vq_ctrl_x', ['string'], [screen.view.name]);
+            }
+            return;
+        }
+        if (event.altKey && !event.ctrlKey && !event.metaKey) {
+            const menu = screen.menus.find((m) => accessKey(m.menu.caption) === letter);
+            if (menu) {
+                event.preventDefault();
+                showMenu(menu, true);
+            }
+            return;
+        }
+        if (!openMenu) {
+            return;
+        }
+        const at = screen.menus.indexOf(openMenu);
+        switch (event.key) {
+            case 'Escape':
+                event.preventDefault();
+                closeMenu();
+                return;
+            case 'ArrowDown':
+                event.preventDefault();
+                moveInMenu(1);
+                return;
+            case 'ArrowUp':
+                event.preventDefault();
+                moveInMenu(-1);
+                return;
+            case 'ArrowRight':
+            case 'ArrowLeft': {
+                event.preventDefault();
+                const step = event.key === 'ArrowRight' ? 1 : -1;
+                showMenu(screen.menus[(at + step + screen.menus.length) % screen.menus.length], true);
+                return;
+            }
+            case 'Enter':
+            case ' ': {
+                event.preventDefault();
+                const entry = openMenu.items.find((e) => e.element === document.activeElement);
+                if (entry) {
+                    chooseItem(entry.item);
+                }
+                return;
+            }
+            case 'Tab':
+                event.preventDefault();
+                return;
+            default:
+                break;
+        }
+        // A letter chooses the item it is the access key of ("x" for "E&xit").
+        const entry = openMenu.items.find((e) => accessKey(e.item.caption) === letter);
+        if (entry && !event.ctrlKey && !event.metaKey) {
+            event.preventDefault();
+            chooseItem(entry.item);
+        }
+    }
+
+    function onPointerDown(event) {
+        unlockAudio();
+        present();
+        if (openMenu && !openMenu.title.parentElement.contains(event.target)) {
+            closeMenu();
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // The player's comings and goings: the round waits while the page is hidden or the game
+    // has lost the focus.
+
+    let windowFocused = true;
+    let reportedAway = false;
+
+    function awayNow() {
+        return document.hidden || !windowFocused;
+    }
+
+    function reportAway() {
+        const away = awayNow();
+        if (busy) {
+            waiting.away = away;
+            return;
+        }
+        if (away !== reportedAway) {
+            reportedAway = away;
+            call('vq_set_away', ['number'], [away ? 1 : 0]);
+        }
+    }
+
+    function present() {
+        if (!windowFocused) {
+            windowFocused = true;
+            reportAway();
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // The one timer.
+
+    let timer = 0;
+
+    function armTimer(delay) {
+        clearTimeout(timer);
+        timer = setTimeout(() => {
+            timer = 0;
+            call('vq_wake', [], []);
+        }, delay);
+    }
+
+    function cancelTimer() {
+        clearTimeout(timer);
+        timer = 0;
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // The end, and another game.
+
+    function showEnded() {
+        ended = true;
+        cancelTimer();
+        stopMusic();
+        closeMenu();
+        screen = null;
+        const box = document.createElement('div');
+        box.className = 'ended';
+        const text = document.createElement('p');
+        text.textContent = "Vescarro's Quorvane has ended.";
+        const again = document.createElement('button');
+        again.type = 'button';
+        again.textContent = 'Play again';
+        again.addEventListener('click', () => start());
+        box.append(text, again);
+        stage.replaceChildren(box);
+        document.body.dataset.screen = 'ended';
+        again.focus();
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Start-up.
+
+    // The game's code, compiled once while the page fetches the rest, and instantiated anew for
+    // every game.
+    let compiling = null;
+
+    function compileWasm() {
+        if (!compiling) {
+            compiling = WebAssembly.compileStreaming(fetch('quorvane.wasm')).catch(() =>
+                fetch('quorvane.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+        }
+        return compiling;
+    }
+
+    function instantiateWasm(imports, receive) {
+        compileWasm()
+            .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+            .catch((error) => console.error(`Vescarro's Quorvane could not start: ${error}`));
+        return {};
+    }
+
+    const page = {
+        showScreen,
+        updateControls,
+        removeScreen,
+        openBox,
+        beep,
+        playMusic(url, generation) {
+            stopMusic();
+            audio.wanted = { url, generation };
+            decoded(url);
+            startWantedMusic();
+        },
+        stopMusic,
+        playSound,
+        armTimer,
+        cancelTimer,
+        picture(url) {
+            return pictures.get(url) || { ok: false, width: 0, height: 0, why: 'file not found' };
+        },
+        log(line) {
+            console.error(line);
+        },
+        ended: showEnded,
+    };
+
+    async function start() {
+        ended = false;
+        busy = false;
+        suspended = false;
+        waiting.away = null;
+        waiting.musicEnds = [];
+        reportedAway = false;
+        game = await createQuorvane({
+            page,
+            instantiateWasm,
+            print: (line) => console.log(line),
+            printErr: (line) => console.error(line),
+        });
+        const files = manifest.files.join('\n');
+        call('vq_start', ['string'], [files]);
+        reportAway();
+    }
+
+    async function boot() {
+        compileWasm();
+        manifest = await fetch('manifest.json').then((r) => r.json());
+        await fetchRunTimePictures();
+        await start();
+    }
+
+    window.addEventListener('keydown', onKeyDown, true);
+    window.addEventListener('pointerdown', onPointerDown, true);
+    window.addEventListener('blur', () => {
+        windowFocused = false;
+        reportAway();
+    });
+    window.addEventListener('focus', () => {
+        windowFocused = true;
+        reportAway();
+    });
+    document.addEventListener('visibilitychange', reportAway);
+
+    // For tests and benchmarks: a look at what the page is doing, never a way to change it.
+    window.quorvane = {
+        trace,
+        audio: () => ({
+            state: audio.context ? audio.context.state : 'none',
+            music: audio.music ? audio.music.url : null,
+            wanted: audio.wanted ? audio.wanted.url : null,
+            decoded: [...audio.ready.keys()],
+        }),
+        busy: () => busy,
+    };
+
+    boot().catch((error) => {
+        console.error(`Vescarro's Quorvane could not start: ${error}`);
+        stage.textContent = "Vescarro's Quorvane could not start in this browser.";
+    });
+})();
