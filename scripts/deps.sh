@@ -9,7 +9,7 @@ build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6
 test_pkgs=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev openbox lintian
            desktop-file-utils appstream dpkg-dev file pulseaudio pulseaudio-utils)
 
-bench_pkgs=(libbenchmark-dev gdb)
+bench_pkgs=(libbenchmark-dev python3)
 
 want=("${build_pkgs[@]}")
 case "${1:-build}" in
