@@ -2,6 +2,7 @@
 # desktop program, the browser page) builds this same list.
 set(VQ_LOGIC_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../src/Game.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../src/shell/Accessible.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/shell/ClockRandom.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/shell/GameClock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/shell/Controls.cpp

@@ -7,7 +7,8 @@ build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6
             libgtest-dev libgmock-dev fonts-dejavu-core fonts-roboto-slab fonts-oldstandard
             fonts-ocr-b fonts-goudybookletter fonts-liberation2 fonts-dejavu-extra)
 test_pkgs=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev openbox lintian
-           desktop-file-utils appstream dpkg-dev file pulseaudio pulseaudio-utils)
+           desktop-file-utils appstream dpkg-dev file pulseaudio pulseaudio-utils
+           dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 
 bench_pkgs=(libbenchmark-dev python3)
 

@@ -21,6 +21,7 @@ struct PageText {
 struct PagePicture {
     BuiltInPicture picture;
     TwipPoint topLeft;
+    const char* description;  // what the photograph shows, for a screen reader
 };
 
 struct PageLayout {
@@ -29,14 +30,23 @@ struct PageLayout {
 };
 
 const PageLayout& layoutOf(ScreenId id) {
-    static const PageLayout page1{{{kMugshots, {0, 240}}},
+    static const PageLayout page1{{{kMugshots,
+                                    {0, 240},
+                                    "Police photographs of Orvando Vescarro, in profile and from "
+                                    "the front, with the number 41706 and the date 10-19-27"}},
                                   {{"Label1", {4200, 480, 5535, 3495}, ""}}};
-    static const PageLayout page2{{{kPortrait, {240, 120}}},
+    static const PageLayout page2{{{kPortrait,
+                                    {240, 120},
+                                    "Portrait photograph of the young Orvando Vescarro in a "
+                                    "fedora and a pinstriped suit"}},
                                   {{"Label1", {3480, 120, 5895, 3015}, kYouthText}}};
     static const PageLayout page3{{},
                                   {{"Label1", {120, 360, 4935, 2535}, kTrialText},
                                    {"Label3", {5280, 360, 5295, 3735}, kPrisonText}}};
-    static const PageLayout page4{{{kLaterLife, {240, 2160}}},
+    static const PageLayout page4{{{kLaterLife,
+                                    {240, 2160},
+                                    "Photograph of Orvando Vescarro in later life, bald and "
+                                    "heavy, in a brown jacket"}},
                                   {{"Label3", {120, 240, 5295, 1815}, kRetirementText},
                                    {"Label1", {3120, 2040, 5295, 2535}, kLastDaysText}}};
     switch (id) {
@@ -59,7 +69,7 @@ void InfoPage::build(Form& form) {
     const PageLayout& layout = layoutOf(id());
     for (const PagePicture& p : layout.pictures) {
         form.add<ImageBox>("Image1", p.topLeft, shell().platform().pictures.builtIn(p.picture),
-                           true);
+                           true, p.description);
     }
     if (id() == ScreenId::Info) {
         form.add<Label>("lblName", TwipRect{4200, 120, 2415, 255}, "Orvando Vescarro",

@@ -11,6 +11,9 @@ namespace vq {
 // The game screen's design: where everything stands and how it starts at every load.
 
 inline constexpr BuiltInPicture kStreetPicture{":/pictures/street.bmp", 892, 530};
+inline constexpr const char* kStreetDescription =
+    "A city street at dusk: a brick billiard hall on the left, a dark alley in the middle, and "
+    "a café under a hotel on the right.";
 inline constexpr BuiltInPicture kFrontGangster{":/pictures/front_gangster.bmp", 57, 132};
 inline constexpr BuiltInPicture kTopLeftGangster{":/pictures/top_left_gangster.bmp", 59, 131};
 inline constexpr BuiltInPicture kTopRightGangster{":/pictures/top_right_gangster.bmp", 46, 88};
@@ -47,6 +50,8 @@ constexpr TwipRect pipRect(int index) {
     return TwipRect{5280 + 360 * index, 240, 255, 255};
 }
 inline constexpr Color kPipRed = Color::rgb(255, 0, 0);
+// What the pips count, for a screen reader: "Health: 7 of 10".
+inline constexpr const char* kPipGroup = "Health";
 
 // One enemy position: its box, its timers, and the constants of its appearance and fire.
 struct EnemyPosition {
@@ -63,6 +68,9 @@ struct EnemyPosition {
     const char* shoot2Timer;
     const char* idleFile;
     const char* shootingFile;
+    // What a screen reader says of the gangster at this place, waiting and firing.
+    const char* idleDescription;
+    const char* firingDescription;
 };
 
 inline constexpr std::array<EnemyPosition, 5> kPositions = {{
@@ -78,7 +86,9 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "tmrFEnemyShoot",
      "tmrFEnemyShoot2",
      "\\Pictures\\Front_Gangster.bmp",
-     "\\Pictures\\Front_Gangster_Shooting.bmp"},
+     "\\Pictures\\Front_Gangster_Shooting.bmp",
+     "Gangster in the billiard hall doorway",
+     "Gangster in the billiard hall doorway, firing"},
     {"TL",
      "imgTLEnemy",
      {7000, 4890},
@@ -91,7 +101,9 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "tmrTLEnemyShoot",
      "tmrTLEnemyShoot2",
      "\\Pictures\\Top_Left_Gangster.bmp",
-     "\\Pictures\\Top_Left_Gangster_Shooting.bmp"},
+     "\\Pictures\\Top_Left_Gangster_Shooting.bmp",
+     "Gangster in the alley",
+     "Gangster in the alley, firing"},
     {"TR",
      "imgTREnemy",
      {8640, 1650},
@@ -104,7 +116,9 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "tmrTREnemyShoot",
      "tmrTREnemyShoot2",
      "\\Pictures\\Top_Right_Gangster.bmp",
-     "\\Pictures\\Top_Right_Gangster_Shooting.bmp"},
+     "\\Pictures\\Top_Right_Gangster_Shooting.bmp",
+     "Gangster at a window above the café",
+     "Gangster at a window above the café, firing"},
     {"BL",
      "imgBLEnemy",
      {5040, 4305},
@@ -117,7 +131,9 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "tmrBLEnemyShoot",
      "tmrBLEnemyShoot2",
      "\\Pictures\\Bottom_Left_Gangster.bmp",
-     "\\Pictures\\Bottom_Left_Gangster_Shooting.bmp"},
+     "\\Pictures\\Bottom_Left_Gangster_Shooting.bmp",
+     "Gangster at the billiard hall window",
+     "Gangster at the billiard hall window, firing"},
     {"BR",
      "imgBREnemy",
      {11040, 4845},
@@ -130,7 +146,9 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "tmrBREnemyShoot",
      "tmrBREnemyShoot2",
      "\\Pictures\\Front_Gangster.bmp",
-     "\\Pictures\\Front_Gangster_Shooting.bmp"},
+     "\\Pictures\\Front_Gangster_Shooting.bmp",
+     "Gangster in the hotel doorway",
+     "Gangster in the hotel doorway, firing"},
 }};
 
 // The order in which Load enables and Unload disables the Show timers.

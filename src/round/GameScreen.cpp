@@ -14,7 +14,7 @@ GameScreen::GameScreen(Shell& shell) : Screen(shell, ScreenId::GameMain) {}
 void GameScreen::build(Form& form) {
     PictureLoader& pictures = shell().platform().pictures;
     c_ = Controls{};
-    form.setBackground(pictures.builtIn(kStreetPicture));
+    form.setBackground(pictures.builtIn(kStreetPicture), kStreetDescription);
 
     // Label1 first: the pips are drawn over its box.
     for (std::size_t i = 0; i < kStatusLabels.size(); ++i) {
@@ -23,7 +23,7 @@ void GameScreen::build(Form& form) {
         if (i == 0) {
             for (int p = 0; p < kPipCount; ++p) {
                 c_.pips[static_cast<std::size_t>(p)] = &form.add<Shape>(
-                    "shpHealth(" + std::to_string(p) + ")", pipRect(p), kPipRed, true);
+                    "shpHealth(" + std::to_string(p) + ")", pipRect(p), kPipRed, true, kPipGroup);
             }
         }
     }
@@ -33,8 +33,8 @@ void GameScreen::build(Form& form) {
 
     for (std::size_t i = 0; i < kPositions.size(); ++i) {
         const EnemyPosition& p = kPositions[i];
-        c_.enemies[i].box =
-            &form.add<ImageBox>(p.box, p.boxTopLeft, pictures.builtIn(p.builtInIdle), false);
+        c_.enemies[i].box = &form.add<ImageBox>(
+            p.box, p.boxTopLeft, pictures.builtIn(p.builtInIdle), false, p.idleDescription);
     }
 
     c_.tmrFormSize = &form.addTimer(
@@ -175,7 +175,8 @@ void GameScreen::showPicture(std::size_t i, bool shooting) {
     const std::string path =
         shell().platform().appFolder + (shooting ? p.shootingFile : p.idleFile);
     c_.enemies[i].box->setPicture(
-        shell().platform().pictures.file(path, shooting ? p.builtInShooting : p.builtInIdle));
+        shell().platform().pictures.file(path, shooting ? p.builtInShooting : p.builtInIdle),
+        shooting ? p.firingDescription : p.idleDescription);
 }
 
 void GameScreen::startGunshotCue() {

@@ -14,6 +14,13 @@ void Control::setVisible(bool visible) {
     }
 }
 
+void Control::setDescription(std::string description) {
+    if (description_ != description) {
+        description_ = std::move(description);
+        changed();
+    }
+}
+
 void Control::setSize(int widthTwips, int heightTwips) {
     rect_.width = widthTwips;
     rect_.height = heightTwips;
@@ -38,12 +45,15 @@ void Label::setCaption(std::string caption) {
     }
 }
 
-ImageBox::ImageBox(Form& form, std::string name, TwipPoint topLeft, Picture picture, bool visible)
+ImageBox::ImageBox(Form& form, std::string name, TwipPoint topLeft, Picture picture, bool visible,
+                   std::string description)
     : Control(form, ControlKind::Image, std::move(name),
               TwipRect{topLeft.x, topLeft.y, picture.width * kTwipsPerPixel,
                        picture.height * kTwipsPerPixel},
               visible),
-      picture_(std::move(picture)) {}
+      picture_(std::move(picture)) {
+    setDescription(std::move(description));
+}
 
 void ImageBox::setPicture(Picture picture) {
     picture_ = std::move(picture);
@@ -51,7 +61,15 @@ void ImageBox::setPicture(Picture picture) {
     changed();
 }
 
-Shape::Shape(Form& form, std::string name, TwipRect rect, Color fill, bool visible)
-    : Control(form, ControlKind::Shape, std::move(name), rect, visible), fill_(fill) {}
+void ImageBox::setPicture(Picture picture, std::string description) {
+    setPicture(std::move(picture));
+    setDescription(std::move(description));
+}
+
+Shape::Shape(Form& form, std::string name, TwipRect rect, Color fill, bool visible,
+             std::string group)
+    : Control(form, ControlKind::Shape, std::move(name), rect, visible),
+      fill_(fill),
+      group_(std::move(group)) {}
 
 }  // namespace vq

@@ -49,6 +49,10 @@ public:
     const TwipRect& rect() const { return rect_; }
     bool visible() const { return visible_; }
     void setVisible(bool visible);
+    // What the control shows, for a screen reader, where its caption does not say it: a
+    // picture's subject. Part of the screen's design, like the caption.
+    const std::string& description() const { return description_; }
+    void setDescription(std::string description);
 
 protected:
     void setSize(int widthTwips, int heightTwips);
@@ -60,6 +64,7 @@ private:
     std::string name_;
     TwipRect rect_;
     bool visible_;
+    std::string description_;
 };
 
 // A word-wrapping label with a transparent background; text below its bottom is cut off.
@@ -86,23 +91,30 @@ private:
 // top-left corner fixed.
 class ImageBox : public Control {
 public:
-    ImageBox(Form& form, std::string name, TwipPoint topLeft, Picture picture, bool visible);
+    ImageBox(Form& form, std::string name, TwipPoint topLeft, Picture picture, bool visible,
+             std::string description = {});
 
     const Picture& picture() const { return picture_; }
     void setPicture(Picture picture);
+    // A new picture that shows something else, such as a gangster firing.
+    void setPicture(Picture picture, std::string description);
 
 private:
     Picture picture_;
 };
 
-// A filled rectangle without outline.
+// A filled rectangle without outline. Shapes of one group count something together, such as
+// the health pips: a reader hears the group as one ("Health: 7 of 10").
 class Shape : public Control {
 public:
-    Shape(Form& form, std::string name, TwipRect rect, Color fill, bool visible);
+    Shape(Form& form, std::string name, TwipRect rect, Color fill, bool visible,
+          std::string group = {});
     Color fill() const { return fill_; }
+    const std::string& group() const { return group_; }
 
 private:
     Color fill_;
+    std::string group_;
 };
 
 }  // namespace vq

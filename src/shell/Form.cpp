@@ -38,8 +38,9 @@ const Timer* Form::findTimer(std::string_view name) const {
     return nullptr;
 }
 
-void Form::setBackground(Picture picture) {
+void Form::setBackground(Picture picture, std::string description) {
     background_ = std::move(picture);
+    backgroundDescription_ = std::move(description);
     touch();
 }
 

@@ -41,9 +41,11 @@ public:
     const Timer* findTimer(std::string_view name) const;
     const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
 
-    // The window's built-in background picture, drawn unscaled from the top-left corner.
+    // The window's built-in background picture, drawn unscaled from the top-left corner, and
+    // what it shows, for a screen reader.
     const Picture& background() const { return background_; }
-    void setBackground(Picture picture);
+    const std::string& backgroundDescription() const { return backgroundDescription_; }
+    void setBackground(Picture picture, std::string description = {});
     // The colour behind everything, where no picture covers it.
     Color backColor() const { return backColor_; }
     void setBackColor(Color color) { backColor_ = color; }
@@ -55,6 +57,7 @@ public:
 private:
     Scheduler& scheduler_;
     Picture background_;
+    std::string backgroundDescription_;
     Color backColor_ = Color::of(SystemColor::ButtonFace);
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<std::unique_ptr<Timer>> timers_;

@@ -31,6 +31,7 @@ struct ButtonDesign {
     bool enabled;
     int tabIndex;  // focus order among the screen's enabled buttons
     Action click;
+    const char* description = "";  // what it does, for a screen reader, where the caption is terse
 };
 
 struct MenuItemDesign {
@@ -54,6 +55,7 @@ struct ScreenDesign {
     Placement placement;
     std::vector<MenuDesign> menus;
     std::vector<ButtonDesign> buttons;
+    const char* description = "";  // which screen this is, for a screen reader
 };
 
 inline constexpr const char* kCaption = "Vescarro's Quorvane";

@@ -10,7 +10,8 @@ TitleScreen::TitleScreen(Shell& shell) : Screen(shell, ScreenId::Title) {}
 
 void TitleScreen::build(Form& form) {
     form.setBackColor(Color::of(SystemColor::ButtonShadow));
-    form.setBackground(shell().platform().pictures.builtIn(kTitlePicture));
+    form.setBackground(shell().platform().pictures.builtIn(kTitlePicture),
+                       kTitlePictureDescription);
     // The small "Vescarro's" overlaps the top-left part of the large "Quorvane".
     form.add<Label>("Label3", TwipRect{1200, 600, 4455, 1095}, "Quorvane",
                     FontDesign{"Papyrus", 36});

@@ -7,6 +7,9 @@
 namespace vq {
 
 inline constexpr BuiltInPicture kTitlePicture{":/pictures/title.bmp", 560, 434};
+inline constexpr const char* kTitlePictureDescription =
+    "A drugstore and soda fountain on a street corner at night, under a blank white sign "
+    "that carries the title.";
 inline constexpr const char* kDefaultTrack = "\\Sounds\\BackGroundMusic.wav";
 
 // frmTitle: the title picture and music, the credits ticker and the password box.

@@ -109,7 +109,9 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
 
 ScreenWindow::ScreenWindow(Screen& screen, GameHost& host)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), screen_(screen), host_(host) {
+    installAccessibleFactory();
     setWindowTitle(QString::fromUtf8(kCaption));
+    setAccessibleDescription(QString::fromUtf8(screen.design().description));
     setObjectName(QString::fromUtf8(screen.design().name));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -153,6 +155,7 @@ void ScreenWindow::buildButtons() {
         button->setGeometry(pixelRect(b.rect));
         button->setEnabled(b.enabled);
         button->setAutoDefault(true);  // Enter presses the button that has the focus
+        button->setAccessibleDescription(QString::fromUtf8(b.description));
         const std::string name = b.name;
         connect(button, &QPushButton::clicked, this,
                 [this, name] { host_.dispatch([this, name] { screen_.clickButton(name); }); });
@@ -187,6 +190,7 @@ void ScreenWindow::sync() {
     if (form != nullptr && form->revision() != shownRevision_) {
         shownRevision_ = form->revision();
         client_->update();
+        client_->paintedItems().update();
     }
 }
 
@@ -197,6 +201,7 @@ void ScreenWindow::paintNow() {
     if (isVisible()) {
         client_->repaint();
     }
+    client_->paintedItems().update();
 }
 
 void ScreenWindow::present() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/Screen.h"
+#include "shell/view/ScreenAccessible.h"
 
 class QMenuBar;
 class QPushButton;
@@ -23,6 +24,10 @@ class ClientArea : public QWidget {
 public:
     ClientArea(Screen& screen, GameHost& host, QWidget* parent);
 
+    Screen& screen() { return screen_; }
+    // The labels, pictures and pips it paints, as screen readers meet them.
+    PaintedItems& paintedItems() { return painted_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -31,6 +36,7 @@ protected:
 private:
     Screen& screen_;
     GameHost& host_;
+    PaintedItems painted_{*this};
 };
 
 // One screen as a top-level window: its menu bar above its client area, its buttons on it.
