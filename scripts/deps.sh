@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, once: only what is missing is fetched.
-# Usage: scripts/deps.sh build|test|bench
+# Usage: scripts/deps.sh build|test|web|bench
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libxcb1-dev libsdl2-mixer-dev
@@ -10,13 +10,24 @@ test_pkgs=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev ope
            desktop-file-utils appstream dpkg-dev file pulseaudio pulseaudio-utils
            dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 
+# The browser edition: Debian's emscripten (node-acorn for its optimiser), the converters of its
+# media (Opus, WOFF2, PNG), and Debian's Chromium for its tests.
+web_pkgs=(emscripten node-acorn binaryen opus-tools woff2 imagemagick chromium)
+
 bench_pkgs=(libbenchmark-dev python3)
 
 want=("${build_pkgs[@]}")
 case "${1:-build}" in
-    test) want+=("${test_pkgs[@]}") ;;
-    bench) want+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+    test) want+=("${test_pkgs[@]}" "${web_pkgs[@]}") ;;
+    web) want+=("${web_pkgs[@]}") ;;
+    bench) want+=("${test_pkgs[@]}" "${web_pkgs[@]}" "${bench_pkgs[@]}") ;;
 esac
+# Node.js and npm run emscripten and the browser tests; they may come from elsewhere than
+# Debian's packages, so Debian's are taken only when the commands are missing.
+if [ "${1:-build}" != build ]; then
+    command -v node >/dev/null 2>&1 || want+=(nodejs)
+    command -v npm >/dev/null 2>&1 || want+=(npm)
+fi
 
 missing=()
 for p in "${want[@]}"; do

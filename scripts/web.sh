@@ -33,9 +33,6 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
 fi
 cmake --build "$native" --target vq_assets
 
-# Debian's emscripten runs its JavaScript optimiser (acorn) on the machine's Node, which finds
-# Debian's node-acorn only when told where Debian keeps Node modules.
-export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 emcmake cmake -S web -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVQ_NATIVE_DIR="$(realpath "$native")" >/dev/null
 cmake --build "$out"

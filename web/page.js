@@ -149,6 +149,8 @@
         if (!audio.context) {
             // The lowest latency the browser offers, for the gunshot.
             audio.context = new AudioContext({ latencyHint: 'interactive' });
+            // A context starts suspended and runs once the browser allows it.
+            audio.context.addEventListener('statechange', startWantedMusic);
         }
         return audio.context;
     }
@@ -160,12 +162,19 @@
         }
     }
 
-    async function fetchBytes(url) {
-        const response = await fetch(url);
-        if (!response.ok) {
-            throw new Error(response.status === 404 ? 'file not found' : 'cannot be read');
+    // Every sound file is fetched once; decoding takes a copy, since it uses up its bytes.
+    const fetched = new Map(); // url -> Promise<ArrayBuffer>
+
+    function fetchBytes(url) {
+        if (!fetched.has(url)) {
+            fetched.set(url, fetch(url).then((response) => {
+                if (!response.ok) {
+                    throw new Error(response.status === 404 ? 'file not found' : 'cannot be read');
+                }
+                return response.arrayBuffer();
+            }));
         }
-        return response.arrayBuffer();
+        return fetched.get(url).then((bytes) => bytes.slice(0));
     }
 
     async function decode(url) {
@@ -287,10 +296,14 @@
     // What the page fetches once the title is drawn: the sounds, the other faces, and the
     // other screens' pictures.
     function afterTitle() {
+        if (audio.wanted) {
+            decoded(audio.wanted.url);
+            startWantedMusic();
+        }
         for (const url of manifest.files) {
             if (/^sounds\/.*\.wav$/i.test(url)) {
                 if (manifest.tracks[url]) {
-                    fetch(manifest.tracks[url]).catch(() => {});
+                    fetchBytes(manifest.tracks[url]).catch(() => {});
                 } else {
                     decoded(url);  // short sounds are decoded now, to start at once
                 }
@@ -358,7 +371,6 @@
 
     function applyControl(element, control) {
         place(element, control.rect);
-        element.hidden = !control.visible;
         element.style.display = control.visible ? '' : 'none';
         if (control.description) {
             element.setAttribute('aria-description', control.description);
@@ -686,22 +698,32 @@
                 content.append(input);
             }
             body.append(content);
+            // One form holds the box, so that Enter in the text box presses OK.
             const form = document.createElement('form');
             form.method = 'dialog';
-            form.className = 'buttons';
+            const buttons = document.createElement('div');
+            buttons.className = 'buttons';
             const ok = document.createElement('button');
             ok.value = 'ok';
             ok.textContent = 'OK';
-            form.append(ok);
+            buttons.append(ok);
             if (input) {
                 const cancel = document.createElement('button');
                 cancel.value = 'cancel';
                 cancel.textContent = 'Cancel';
-                form.append(cancel);
+                buttons.append(cancel);
             }
+            form.append(heading, body, buttons);
             dialog.setAttribute('aria-labelledby', 'box-title');
             dialog.setAttribute('aria-describedby', 'box-text');
-            dialog.append(heading, body, form);
+            dialog.append(form);
+            // Enter presses OK wherever the focus is in the box, as in a desktop message box.
+            dialog.addEventListener('keydown', (event) => {
+                if (event.key === 'Enter' && !event.target.closest('button') && event.target !== input) {
+                    event.preventDefault();
+                    ok.click();
+                }
+            });
             dialog.addEventListener('close', () => {
                 const answer = input && dialog.returnValue === 'ok' ? input.value : null;
                 dialog.remove();
@@ -903,8 +925,11 @@
         playMusic(url, generation) {
             stopMusic();
             audio.wanted = { url, generation };
-            decoded(url);
-            startWantedMusic();
+            // The tracks are fetched once the title is drawn.
+            if (firstDrawn) {
+                decoded(url);
+                startWantedMusic();
+            }
         },
         stopMusic,
         playSound,

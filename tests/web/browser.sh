@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Plays the browser edition in Debian's headless Chromium (see play.mjs), against the places the
+# desktop's windows give every control.
+# Usage: browser.sh SITE_DIR WEB_DESKTOP_LAYOUT SCREENSHOT_DIR WORK_DIR
+set -euo pipefail
+site=$1
+layout_program=$2
+shots=$3
+work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$work" "$shots"
+
+# The pinned browser driver, installed from its lockfile: once, and again when the lockfile
+# changes (npm's own cache serves a reinstall without the network).
+if ! cmp -s "$here/package-lock.json" "$work/package-lock.json" ||
+    [ ! -d "$work/node_modules/playwright-core" ]; then
+    cp "$here/package.json" "$here/package-lock.json" "$work/"
+    (cd "$work" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error)
+fi
+
+# Where the desktop puts every control, read from its real windows.
+QT_QPA_PLATFORM=offscreen "$layout_program" "$work/desktop-layout.json" 2>/dev/null
+
+# Run from the work folder, where Node finds the driver.
+cp "$here/play.mjs" "$here/png.mjs" "$work/"
+exec node "$work/play.mjs" --site "$site" --layout "$work/desktop-layout.json" --shots "$shots"

@@ -1,0 +1,534 @@
+// Plays the browser edition in Debian's headless Chromium as a person would: every screen and
+// back, the menus and their keys, the boxes, the password box, a whole round shooting the
+// gangsters found by their pixels, the end of the game and another game. Every screen's controls
+// must stand where the desktop's windows put them (read from the real Qt windows by
+// web_desktop_layout). Screenshots of every screen go to the folder given.
+//
+// Usage: node play.mjs --site DIR --layout FILE.json --shots DIR
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { decodePng } from './png.mjs';
+
+const options = {};
+for (let i = 2; i < process.argv.length; i += 2) {
+    options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+}
+for (const required of ['site', 'layout', 'shots']) {
+    if (!options[required]) {
+        console.error('usage: node play.mjs --site DIR --layout FILE.json --shots DIR');
+        process.exit(2);
+    }
+}
+const site = path.resolve(options.site);
+const desktop = JSON.parse(fs.readFileSync(options.layout, 'utf8'));
+const shots = path.resolve(options.shots);
+fs.mkdirSync(shots, { recursive: true });
+
+// ---------------------------------------------------------------------------------------------
+// A static server for the site, as any web host would serve it. Under /broken/ the same site,
+// with one run-time picture file that holds no picture.
+
+const types = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+    '.json': 'application/json', '.wasm': 'application/wasm', '.png': 'image/png',
+    '.jpg': 'image/jpeg', '.bmp': 'image/bmp', '.svg': 'image/svg+xml', '.wav': 'audio/wav',
+    '.opus': 'audio/ogg', '.woff2': 'font/woff2', '.txt': 'text/plain',
+};
+const brokenPicture = 'Pictures/Front_Gangster.bmp';
+
+const server = http.createServer((request, response) => {
+    let url = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let broken = false;
+    if (url.startsWith('/broken/')) {
+        broken = true;
+        url = url.slice('/broken'.length);
+    }
+    if (url.endsWith('/')) {
+        url += 'index.html';
+    }
+    const file = path.join(site, path.normalize(url));
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        response.writeHead(404).end();
+        return;
+    }
+    const body = broken && url === `/${brokenPicture}` ? Buffer.from('BM not a picture at all')
+                                                       : fs.readFileSync(file);
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    response.end(body);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const browser = await chromium.launch({
+    executablePath: process.env.VQ_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+
+// ---------------------------------------------------------------------------------------------
+// Steps.
+
+let passed = 0;
+let failed = 0;
+
+async function step(name, body) {
+    const started = Date.now();
+    try {
+        await body();
+        passed++;
+        console.log(`ok - ${name} (${Date.now() - started} ms)`);
+    } catch (error) {
+        failed++;
+        console.log(`not ok - ${name}\n    ${String(error.stack || error).replace(/\n/g, '\n    ')}`);
+    }
+}
+
+function check(condition, message) {
+    if (!condition) {
+        throw new Error(message);
+    }
+}
+
+function equal(actual, expected, what) {
+    check(JSON.stringify(actual) === JSON.stringify(expected),
+          `${what}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
+}
+
+// A fresh game in a fresh browser context.
+async function newGame({ scale = 1, at = '/' } = {}) {
+    const context = await browser.newContext({
+        viewport: { width: 1280, height: 1024 }, deviceScaleFactor: scale,
+    });
+    const page = await context.newPage();
+    const consoleLines = [];
+    const errors = [];
+    page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(origin + at);
+    await waitForScreen(page, 'frmTitle');
+    return { context, page, consoleLines, errors };
+}
+
+async function waitForScreen(page, name) {
+    try {
+        await page.waitForFunction((n) => document.body.dataset.screen === n &&
+                                          document.body.dataset.drawn === n, name, { timeout: 10000 });
+    } catch (error) {
+        const now = await page.evaluate(() => ({ ...document.body.dataset }));
+        throw new Error(`${name} was not drawn: the page shows ${JSON.stringify(now)}`);
+    }
+}
+
+async function screenshot(page, name) {
+    await page.screenshot({ path: path.join(shots, `${name}.png`) });
+}
+
+async function openBox(page) {
+    await page.waitForSelector('dialog[open]', { timeout: 5000 });
+    return page.evaluate(() => {
+        const box = document.querySelector('dialog[open]');
+        return { title: box.querySelector('h2').textContent, text: box.querySelector('.text').textContent };
+    });
+}
+
+async function noBox(page) {
+    await page.waitForFunction(() => !document.querySelector('dialog[open]'), null, { timeout: 5000 });
+}
+
+async function label(page, name) {
+    return page.evaluate((n) => document.querySelector(`.client [data-name="${n}"]`).textContent, name);
+}
+
+async function focused(page) {
+    return page.evaluate(() => document.activeElement && document.activeElement.dataset.name);
+}
+
+// Every control of the screen on view against the desktop's window: client size, buttons,
+// painted controls (within a pixel), label faces, and the menus.
+async function checkLayout(page, screenName, { chance = () => false } = {}) {
+    const want = desktop[screenName];
+    check(want, `the desktop layout has no ${screenName}`);
+    const web = await page.evaluate(() => {
+        const client = document.querySelector('.client');
+        const c = client.getBoundingClientRect();
+        const rect = (el) => {
+            const r = el.getBoundingClientRect();
+            return { x: r.left - c.left, y: r.top - c.top, w: r.width, h: r.height };
+        };
+        const out = { client: { w: c.width, h: c.height }, controls: {}, buttons: {}, menus: [] };
+        for (const el of client.children) {
+            if (!el.dataset.name) {
+                continue;
+            }
+            if (el.tagName === 'BUTTON') {
+                out.buttons[el.dataset.name] = { rect: rect(el), text: el.textContent, enabled: !el.disabled };
+                continue;
+            }
+            const style = getComputedStyle(el);
+            const visible = style.display !== 'none';
+            // A hidden control is measured where it would show.
+            el.style.display = '';
+            const entry = { rect: rect(el), visible };
+            if (!visible) {
+                el.style.display = 'none';
+            }
+            if (el.classList.contains('label')) {
+                entry.font = {
+                    family: style.fontFamily.split(',')[0].replace(/["']/g, '').trim(),
+                    size: parseFloat(style.fontSize),
+                    bold: parseInt(style.fontWeight, 10) >= 600,
+                };
+                entry.overflows = el.scrollHeight > el.clientHeight + 1;
+            }
+            out.controls[el.dataset.name] = entry;
+        }
+        // Captions as the desktop writes them: "&" before the access key.
+        const caption = (el) => {
+            let text = '';
+            for (const node of el.childNodes) {
+                text += node.nodeName === 'U' ? `&${node.textContent}` : node.textContent;
+            }
+            return text;
+        };
+        for (const menu of document.querySelectorAll('.menubar > .menu')) {
+            out.menus.push({
+                text: caption(menu.querySelector('.menu-title')),
+                items: [...menu.querySelectorAll('.menu-item')].map((item) => ({
+                    name: item.dataset.name,
+                    text: caption(item.firstElementChild),
+                    enabled: item.getAttribute('aria-disabled') !== 'true',
+                    shortcut: item.querySelector('.shortcut') ? item.querySelector('.shortcut').textContent : '',
+                })),
+            });
+        }
+        return out;
+    });
+    const near = (a, b) => ['x', 'y', 'w', 'h'].every((k) => Math.abs(a[k] - b[k]) <= 1);
+    equal(web.client, want.client, `${screenName}: client area`);
+    for (const [name, b] of Object.entries(want.buttons)) {
+        const w = web.buttons[name];
+        check(w, `${screenName}: no button ${name}`);
+        check(near(w.rect, b.rect), `${screenName}: ${name} at ${JSON.stringify(w.rect)}, desktop ${JSON.stringify(b.rect)}`);
+        equal([w.text, w.enabled], [b.text, b.enabled], `${screenName}: ${name} caption and state`);
+    }
+    equal(Object.keys(web.buttons).sort(), Object.keys(want.buttons).sort(), `${screenName}: buttons`);
+    equal(Object.keys(web.controls), Object.keys(want.controls), `${screenName}: controls in painting order`);
+    let compared = 0;
+    for (const [name, c] of Object.entries(want.controls)) {
+        const w = web.controls[name];
+        if (!chance(name)) {
+            equal(w.visible, c.visible, `${screenName}: ${name} visible`);
+        }
+        check(near(w.rect, c.rect), `${screenName}: ${name} at ${JSON.stringify(w.rect)}, desktop ${JSON.stringify(c.rect)}`);
+        compared++;
+        if (c.font) {
+            equal(w.font, c.font, `${screenName}: ${name} face`);
+            check(!w.overflows, `${screenName}: the text of ${name} does not fit its label`);
+        }
+    }
+    check(compared > 0, `${screenName}: nothing compared`);
+    equal(web.menus, want.menus, `${screenName}: menus`);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game screen's pixels: the street picture at each gangster's place tells whether one
+// stands there.
+
+const street = decodePng(fs.readFileSync(path.join(site, 'builtin/street.png')));
+// Points on each figure, in client pixels.
+const places = { F: [204, 380], TL: [496, 380], TR: [599, 150], BL: [359, 330], BR: [764, 380] };
+const pips = [...Array(10).keys()].map((i) => [360 + 24 * i, 24]);
+
+function differs(a, b) {
+    return (a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2 + (a[2] - b[2]) ** 2 > 900;
+}
+
+async function clientShot(page) {
+    return decodePng(await page.locator('.client').screenshot());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+const first = await newGame();
+const { page } = first;
+
+await step('the title screen is drawn with its controls where the desktop puts them', async () => {
+    await checkLayout(page, 'frmTitle');
+    equal(await label(page, 'lblText'), "Vescarro's Quorvane", 'the credits line');
+    // Real text, which a reader can select.
+    equal(await page.evaluate(() => getComputedStyle(document.querySelector('[data-name="lblText"]')).userSelect),
+          'auto', 'labels selectable');
+    equal(await focused(page), 'cmdPlay', 'focus on the first button');
+    await screenshot(page, 'title');
+});
+
+await step('the title music starts at the first key on the page, not before', async () => {
+    const before = await page.evaluate(() => window.quorvane.audio());
+    equal(before.music, null, 'music before any gesture');
+    await page.keyboard.press('Tab');
+    await page.waitForFunction(() => window.quorvane.audio().music === 'Sounds/BackGroundMusic.wav',
+                               null, { timeout: 5000 });
+});
+
+await step('the buttons take the focus in their order', async () => {
+    equal(await focused(page), 'cmdSkip', 'second in the focus order');
+    await page.keyboard.press('Tab');
+    equal(await focused(page), 'cmdQuit', 'third in the focus order');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    equal(await focused(page), 'cmdPlay', 'back to the first');
+});
+
+await step('the menus open with Alt+M and Alt+H, show greyed items and close with Escape', async () => {
+    await page.keyboard.press('Alt+m');
+    const menu = await page.evaluate(() => ({
+        open: [...document.querySelectorAll('.menu-items')].map((m) => !m.hidden),
+        role: document.querySelector('.menubar').getAttribute('role'),
+        disabled: [...document.querySelectorAll('.menu-item[aria-disabled="true"]')].map((i) => i.dataset.name),
+        focus: document.activeElement.dataset.name,
+    }));
+    equal(menu.open, [true, false], 'Menu open');
+    equal(menu.role, 'menubar', 'the bar\'s role');
+    equal(menu.disabled, ['mnuBackITem'], 'greyed items');
+    equal(menu.focus, 'mnuPasswordItem', 'the first enabled item has the focus');
+    await screenshot(page, 'title-menu');
+    // A greyed item does nothing.
+    await page.click('[data-name="mnuBackITem"]', { force: true });
+    equal(await page.evaluate(() => document.body.dataset.screen), 'frmTitle', 'still on the title');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Alt+h');
+    equal(await page.evaluate(() => [...document.querySelectorAll('.menu-items')].map((m) => !m.hidden)),
+          [false, true], 'Help open');
+    await page.keyboard.press('Escape');
+    equal(await page.evaluate(() => [...document.querySelectorAll('.menu-items')].every((m) => m.hidden)),
+          true, 'menus closed');
+});
+
+await step('How To Play and About open as modal boxes and close with Enter', async () => {
+    await page.keyboard.press('Alt+h');
+    await page.keyboard.press('Enter');
+    const howTo = await openBox(page);
+    equal(howTo.title, 'How To Play', 'the box title');
+    check(howTo.text.includes('Vescarro'), 'the How To Play text');
+    await screenshot(page, 'box-how-to-play');
+    await page.keyboard.press('Enter');
+    await noBox(page);
+    await page.click('[data-name="mnuHelpItem"]');
+    await page.click('[data-name="mnuAbout"]');
+    equal((await openBox(page)).title, 'About', 'the box title');
+    await screenshot(page, 'box-about');
+    // The screen under the box takes no input: a click on "Skip the Game" or a key does nothing.
+    const skip = await page.locator('[data-name="cmdSkip"]').boundingBox();
+    await page.mouse.click(skip.x + 5, skip.y + 5);
+    await page.keyboard.press('Control+x');
+    equal(await page.evaluate(() => document.body.dataset.screen), 'frmTitle', 'still on the title');
+    await page.click('dialog[open] button');
+    await noBox(page);
+});
+
+await step('the history pages, forward and back, each where the desktop puts it', async () => {
+    await page.click('[data-name="cmdSkip"]');
+    // Each page with the button that has the focus when it shows (the first in its order).
+    const pages = [['frmInfo', 'cmdForward'], ['frmInfo2', 'cmdForward'], ['frmInfo3', 'cmdForward'],
+                   ['frmInfo4', 'cmdTitle']];
+    for (let i = 0; i < pages.length; i++) {
+        const [name, first] = pages[i];
+        await waitForScreen(page, name);
+        await checkLayout(page, name);
+        equal(await focused(page), first, `${name}: the first button`);
+        await screenshot(page, `history-${i + 1}`);
+        if (i + 1 < pages.length) {
+            await page.click('[data-name="cmdForward"]');
+        }
+    }
+    // No Ctrl+X on the last page.
+    await page.keyboard.press('Control+x');
+    equal(await page.evaluate(() => document.body.dataset.screen), 'frmInfo4', 'Ctrl+X on page 4');
+    await page.click('[data-name="cmdBack"]');
+    await waitForScreen(page, 'frmInfo3');
+    await page.click('[data-name="cmdTitle"]');
+    await waitForScreen(page, 'frmTitle');
+    // And back to the title by the menu.
+    await page.click('[data-name="cmdSkip"]');
+    await waitForScreen(page, 'frmInfo');
+    await page.keyboard.press('Alt+m');
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'frmTitle');
+});
+
+await step('the password box takes "mags", and the round shows the shot counter', async () => {
+    await page.keyboard.press('Alt+m');
+    await page.keyboard.press('Enter');  // Password: the first enabled item
+    const box = await openBox(page);
+    equal(box.title, 'Password', 'the box title');
+    await page.keyboard.type('mags');
+    await screenshot(page, 'box-password');
+    await page.keyboard.press('Enter');
+    await noBox(page);
+    await page.click('[data-name="cmdPlay"]');
+    await waitForScreen(page, 'frmGameMain');
+    await page.waitForFunction(() =>
+        getComputedStyle(document.querySelector('[data-name="lblBullets"]')).display !== 'none');
+    equal(await label(page, 'lblBullets'), 'Bullet: 0', 'the shot counter');
+    equal(await page.evaluate(() => getComputedStyle(document.querySelector('.client')).cursor),
+          'crosshair', 'the cursor');
+    const client = await page.locator('.client').boundingBox();
+    await page.mouse.click(client.x + 300, client.y + 300);  // the street
+    await page.waitForFunction(() =>
+        document.querySelector('[data-name="lblBullets"]').textContent === 'Bullet: 1');
+    await screenshot(page, 'game-mags');
+});
+
+await step('game time stands still under a box and while the game has lost the focus', async () => {
+    const timeNow = async () => parseInt((await label(page, 'lblTime')).replace('Time: ', ''), 10);
+    await page.keyboard.press('Alt+h');
+    await page.keyboard.press('Enter');
+    await openBox(page);
+    const underBox = await timeNow();
+    await page.waitForTimeout(2500);
+    equal(await timeNow(), underBox, 'time under the box');
+    await page.keyboard.press('Enter');
+    await noBox(page);
+    await page.waitForFunction((t) => document.querySelector('[data-name="lblTime"]').textContent === `Time: ${t - 1}`,
+                               underBox, { timeout: 2000 });
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    const away = await timeNow();
+    await page.waitForTimeout(2500);
+    equal(await timeNow(), away, 'time while away');
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await page.waitForFunction((t) => document.querySelector('[data-name="lblTime"]').textContent === `Time: ${t - 1}`,
+                               away, { timeout: 2000 });
+});
+
+await step('Back to Title leaves the round', async () => {
+    await page.keyboard.press('Alt+m');
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'frmTitle');
+});
+
+await step('Ctrl+X ends the game; "Play again" starts another', async () => {
+    await page.keyboard.press('Control+x');
+    await page.waitForFunction(() => document.body.dataset.screen === 'ended');
+    equal(await page.evaluate(() => window.quorvane.audio().music), null, 'music after the end');
+    await screenshot(page, 'ended');
+    await page.click('text=Play again');
+    await waitForScreen(page, 'frmTitle');
+    equal(await label(page, 'lblText'), "Vescarro's Quorvane", 'a fresh title');
+});
+
+await step('"Quit" and "E&xit" (X in the open menu) end the game too', async () => {
+    await page.click('[data-name="cmdQuit"]');
+    await page.waitForFunction(() => document.body.dataset.screen === 'ended');
+    await page.click('text=Play again');
+    await waitForScreen(page, 'frmTitle');
+    await page.keyboard.press('Alt+m');
+    await page.keyboard.press('x');
+    await page.waitForFunction(() => document.body.dataset.screen === 'ended');
+    await page.click('text=Play again');
+    await waitForScreen(page, 'frmTitle');
+});
+
+check(first.errors.length === 0, `page errors: ${first.errors.join('; ')}`);
+await first.context.close();
+
+// A whole round, from a copy of the site whose front gangster's file holds no picture.
+const round = await newGame({ at: '/broken/?trace' });
+await step('a real round: gangsters shot where they show, the score up, the pips down, the end', async () => {
+    const p = round.page;
+    await p.click('[data-name="cmdPlay"]');
+    await waitForScreen(p, 'frmGameMain');
+    // Whether a gangster shows is down to chance from the first moment.
+    await checkLayout(p, 'frmGameMain', { chance: (name) => name.startsWith('img') });
+    await screenshot(p, 'game');
+    const client = await p.locator('.client').boundingBox();
+    let hits = 0;
+    let frontHits = 0;
+    let lowestPips = 10;
+    let scored = false;
+    let ended = null;
+    const deadline = Date.now() + 150000;
+    while (Date.now() < deadline) {
+        ended = await p.evaluate(() => {
+            const box = document.querySelector('dialog[open] h2');
+            return box ? box.textContent : null;
+        });
+        if (ended) {
+            break;
+        }
+        let shot;
+        try {
+            shot = await clientShot(p);
+        } catch (error) {
+            continue;  // the screen changed under the camera
+        }
+        if (await p.evaluate(() => document.querySelector('dialog[open]') !== null)) {
+            continue;  // the end message came: its backdrop shades the screen
+        }
+        const red = pips.filter(([x, y]) => !differs(shot.at(x, y), [255, 0, 0])).length;
+        lowestPips = Math.min(lowestPips, red);
+        if (lowestPips > 8) {
+            continue;  // let them hit us twice first
+        }
+        for (const [name, [x, y]] of Object.entries(places)) {
+            if (differs(shot.at(x, y), street.at(x, y))) {
+                await p.mouse.click(client.x + x, client.y + y);
+                hits++;
+                if (name === 'F' || name === 'BR') {
+                    frontHits++;
+                }
+            }
+        }
+        if (hits > 0 && !scored) {
+            scored = await p.evaluate(() =>
+                document.querySelector('[data-name="lblScore"]').textContent !== 'Score: 0');
+            if (scored) {
+                await screenshot(p, 'round-scored');
+            }
+        }
+        await p.waitForTimeout(30);
+    }
+    check(ended === 'You Win!' || ended === 'You Lost!', `the round ended with ${ended}`);
+    check(hits > 0, 'no gangster was ever seen');
+    check(scored, `the score never changed after ${hits} shots at gangsters`);
+    check(lowestPips < 10, 'the health pips never fell');
+    await screenshot(p, 'round-end');
+    const trace = await p.evaluate(() => window.quorvane.trace);
+    check(trace.some((t) => t.name === 'gunshot'), 'no gunshot started');
+    check(trace.some((t) => t.name === 'click'), 'no click traced');
+    // The broken picture: the built-in one in its place, and one console line.
+    const lines = round.consoleLines.filter((l) => l.includes('cannot show picture'));
+    check(lines.length <= 1, `the broken picture was reported ${lines.length} times`);
+    if (frontHits > 0) {
+        equal(lines, ['error: Vescarro\'s Quorvane: cannot show picture "Pictures/Front_Gangster.bmp": '
+                      + 'not a picture; showing the built-in picture instead'], 'the report');
+    }
+    await p.keyboard.press('Enter');
+    await waitForScreen(p, 'frmInfo');
+    await screenshot(p, 'round-history-1');
+    console.log(`    ${hits} shots at gangsters, pips down to ${lowestPips}, "${ended}"`);
+});
+check(round.errors.length === 0, `page errors: ${round.errors.join('; ')}`);
+await round.context.close();
+
+// A screen showing two device pixels to the pixel.
+const hidpi = await newGame({ scale: 2 });
+await step('at devicePixelRatio 2 the pictures come in their 2x renditions, at the same places', async () => {
+    const p = hidpi.page;
+    const title = await p.evaluate(() => document.querySelector('.background').currentSrc);
+    check(title.endsWith('builtin/title@2x.png'), `the title picture is ${title}`);
+    await checkLayout(p, 'frmTitle');
+    await screenshot(p, 'title-2x');
+    await p.click('[data-name="cmdPlay"]');
+    await waitForScreen(p, 'frmGameMain');
+    const game = await p.evaluate(() => document.querySelector('.background').currentSrc);
+    check(game.endsWith('builtin/street@2x.png'), `the street picture is ${game}`);
+    await screenshot(p, 'game-2x');
+});
+await hidpi.context.close();
+
+await browser.close();
+server.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed > 0 ? 1 : 0);
