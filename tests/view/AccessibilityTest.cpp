@@ -46,14 +46,9 @@ std::vector<Exposed> exposedOn(ScreenWindow& w) {
 TEST(AccessibilityTest, EveryControlOfEveryScreenHasAName) {
     for (ScreenId id : kAllScreens) {
         SCOPED_TRACE(std::string(screenName(id)));
-        fakes::FakePlatform f;
-        QtPictures pictures{"/opt/vq"};
-        Platform pl{f.boxes, f.exit, f.random, pictures, f.sound, "/opt/vq"};
-        Game g(pl);
-        GameHost h(g);
-        g.shell().start();
-        fakes::walkTo(g, id);
-        ScreenWindow* w = h.window(id);
+        GameInWindows hosted(id);
+        Game& g = hosted.game;
+        ScreenWindow* w = hosted.window(id);
         ASSERT_NE(w, nullptr);
         const Form& form = *g.screen(id).form();
 
@@ -115,14 +110,10 @@ TEST(AccessibilityTest, EveryControlOfEveryScreenHasAName) {
 // The round as a reader follows it: the health pips are one meter that counts down with every
 // hit, the score and the clock read what they show, and a gangster is there only while it is.
 TEST(AccessibilityTest, TheRoundReadsAsItIsPlayed) {
-    fakes::FakePlatform f;
-    QtPictures pictures{"/opt/vq"};
-    Platform pl{f.boxes, f.exit, f.random, pictures, f.sound, "/opt/vq"};
-    Game g(pl);
-    GameHost h(g);
-    g.shell().start();
-    fakes::walkTo(g, ScreenId::GameMain);
-    ScreenWindow* w = h.window(ScreenId::GameMain);
+    GameInWindows hosted(ScreenId::GameMain);
+    Game& g = hosted.game;
+    fakes::FakePlatform& f = hosted.fake;
+    ScreenWindow* w = hosted.window(ScreenId::GameMain);
     ASSERT_NE(w, nullptr);
     auto has = [&](const std::string& name) {
         for (const Exposed& e : exposedOn(*w)) {

@@ -34,13 +34,8 @@ TEST_F(ScreenWindowTest, EveryScreenHasItsCaptionClientSizeAndNoFrameButtons) {
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(std::string(screenName(e.id)));
-        fakes::FakePlatform f;
-        Platform pl{f.boxes, f.exit, f.random, pictures, f.sound, "/opt/vq"};
-        Game g(pl);
-        GameHost h(g);
-        g.shell().start();
-        fakes::walkTo(g, e.id);
-        ScreenWindow* w = h.window(e.id);
+        GameInWindows g(e.id);
+        ScreenWindow* w = g.window(e.id);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->windowTitle(), QString("Vescarro's Quorvane"));
@@ -58,7 +53,7 @@ TEST_F(ScreenWindowTest, EveryScreenHasItsCaptionClientSizeAndNoFrameButtons) {
         // Only one screen shows at a time.
         int visible = 0;
         for (ScreenId id : kAllScreens) {
-            visible += (h.window(id) != nullptr && h.window(id)->isVisible()) ? 1 : 0;
+            visible += (g.window(id) != nullptr && g.window(id)->isVisible()) ? 1 : 0;
         }
         EXPECT_EQ(visible, 1);
     }
@@ -67,13 +62,8 @@ TEST_F(ScreenWindowTest, EveryScreenHasItsCaptionClientSizeAndNoFrameButtons) {
 TEST_F(ScreenWindowTest, MenusCarryTheirCaptionsStatesAndShortcuts) {
     for (ScreenId id : kAllScreens) {
         SCOPED_TRACE(std::string(screenName(id)));
-        fakes::FakePlatform f;
-        Platform pl{f.boxes, f.exit, f.random, pictures, f.sound, "/opt/vq"};
-        Game g(pl);
-        GameHost h(g);
-        g.shell().start();
-        fakes::walkTo(g, id);
-        ScreenWindow* w = h.window(id);
+        GameInWindows g(id);
+        ScreenWindow* w = g.window(id);
         ASSERT_NE(w, nullptr);
         const QList<QAction*> menus = w->menuBar()->actions();
         ASSERT_EQ(menus.size(), 2);
@@ -113,13 +103,8 @@ TEST_F(ScreenWindowTest, ButtonsTakeTheFocusInTheirOrder) {
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(std::string(screenName(e.id)));
-        fakes::FakePlatform f;
-        Platform pl{f.boxes, f.exit, f.random, pictures, f.sound, "/opt/vq"};
-        Game g(pl);
-        GameHost h(g);
-        g.shell().start();
-        fakes::walkTo(g, e.id);
-        ScreenWindow* w = h.window(e.id);
+        GameInWindows g(e.id);
+        ScreenWindow* w = g.window(e.id);
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         QStringList order;
