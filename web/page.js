@@ -372,9 +372,6 @@
     function applyControl(element, control) {
         place(element, control.rect);
         element.style.display = control.visible ? '' : 'none';
-        if (control.description) {
-            element.setAttribute('aria-description', control.description);
-        }
         switch (control.kind) {
             case 'label':
                 if (element.textContent !== control.text) {
@@ -391,7 +388,31 @@
                 break;
             case 'image':
                 setPicture(element, control.picture);
+                // What the picture shows, for a screen reader; nothing for a mere decoration.
+                element.alt = control.description || '';
                 break;
+        }
+    }
+
+    // A group of shapes (the health pips) reads as one meter: "Health: 7 of 10".
+    function makeMeter(key) {
+        const meter = document.createElement('div');
+        meter.className = 'meter';
+        meter.setAttribute('role', 'meter');
+        meter.setAttribute('aria-label', key);
+        meter.setAttribute('aria-valuemin', '0');
+        meter.dataset.meter = key;
+        return meter;
+    }
+
+    function applyMeters(meters) {
+        for (const m of meters) {
+            const meter = screen && screen.meters.get(m.key);
+            if (meter) {
+                meter.setAttribute('aria-valuenow', String(m.value));
+                meter.setAttribute('aria-valuemax', String(m.maximum));
+                meter.setAttribute('aria-valuetext', m.name);
+            }
         }
     }
 
@@ -406,6 +427,9 @@
             element.className = control.kind;
         }
         element.dataset.name = control.name;
+        if (control.kind === 'shape' && control.group) {
+            element.setAttribute('aria-hidden', 'true');
+        }
         applyControl(element, control);
         return element;
     }
@@ -552,9 +576,10 @@
     function showScreen(json) {
         const view = JSON.parse(json);
         closeMenu();
-        const root = document.createElement('div');
+        const root = document.createElement('section');
         root.className = 'window';
         root.dataset.screen = view.name;
+        root.setAttribute('aria-label', view.description || "Vescarro's Quorvane");
         const menus = makeMenus(view);
         const client = document.createElement('div');
         client.className = 'client';
@@ -568,13 +593,21 @@
             background.className = 'background';
             background.alt = '';
             background.draggable = false;
+            background.alt = view.backgroundDescription || '';
             background.style.width = `${view.background.w}px`;
             background.style.height = `${view.background.h}px`;
             setPicture(background, view.background);
             client.append(background);
         }
         const controls = view.controls.map(makeControl);
-        client.append(...controls);
+        const meters = new Map();
+        view.controls.forEach((control, i) => {
+            if (control.kind === 'shape' && control.group && !meters.has(control.group)) {
+                meters.set(control.group, makeMeter(control.group));
+                client.append(meters.get(control.group));
+            }
+            client.append(controls[i]);
+        });
         // Buttons lie over the painted controls, in their focus order.
         const buttons = view.buttons.map((b) => {
             const button = document.createElement('button');
@@ -595,14 +628,31 @@
         client.addEventListener('pointerdown', (event) => clientPressed(event, view, client));
         root.append(menus.bar, client);
         stage.replaceChildren(root);
-        screen = { view, root, client, controls, menus: menus.menus, buttons };
+        placeWindow(root);
+        screen = { view, root, client, controls, meters, menus: menus.menus, buttons };
+        applyMeters(view.meters);
         document.body.dataset.screen = view.name;
         focusFirst();
         painted();
         whenDrawn(root, view.name);
     }
 
-    function updateControls(name, json) {
+    // In the middle of the page, on whole device pixels: a picture drawn half a pixel off would
+    // be smudged by the browser's smoothing.
+    function placeWindow(root) {
+        const ratio = window.devicePixelRatio || 1;
+        const snap = (v) => Math.max(0, Math.round(v * ratio) / ratio);
+        root.style.left = `${snap((document.documentElement.clientWidth - root.offsetWidth) / 2)}px`;
+        root.style.top = `${snap((document.documentElement.clientHeight - root.offsetHeight) / 2)}px`;
+    }
+
+    window.addEventListener('resize', () => {
+        if (screen) {
+            placeWindow(screen.root);
+        }
+    });
+
+    function updateControls(name, json, meters) {
         if (!screen || screen.view.name !== name) {
             return;
         }
@@ -612,6 +662,7 @@
                 applyControl(element, control);
             }
         }
+        applyMeters(JSON.parse(meters));
         painted();
     }
 

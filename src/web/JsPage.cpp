@@ -12,8 +12,8 @@
 EM_JS(void, vq_js_show_screen, (const char* json), {
     Module.page.showScreen(UTF8ToString(json));
 });
-EM_JS(void, vq_js_update_controls, (const char* screen, const char* json), {
-    Module.page.updateControls(UTF8ToString(screen), UTF8ToString(json));
+EM_JS(void, vq_js_update_controls, (const char* screen, const char* json, const char* meters), {
+    Module.page.updateControls(UTF8ToString(screen), UTF8ToString(json), UTF8ToString(meters));
 });
 EM_JS(void, vq_js_remove_screen, (const char* screen), {
     Module.page.removeScreen(UTF8ToString(screen));
@@ -76,8 +76,10 @@ void JsPage::showScreen(const ScreenView& screen) {
 }
 
 void JsPage::updateControls(const std::string& screen, const std::vector<std::size_t>& indices,
-                            const std::vector<ControlView>& controls) {
-    vq_js_update_controls(screen.c_str(), toJson(indices, controls).c_str());
+                            const std::vector<ControlView>& controls,
+                            const std::vector<MeterView>& meters) {
+    vq_js_update_controls(screen.c_str(), toJson(indices, controls).c_str(),
+                          toJson(meters).c_str());
 }
 
 void JsPage::removeScreen(const std::string& screen) {

@@ -10,7 +10,8 @@ class JsPage : public Page {
 public:
     void showScreen(const ScreenView& screen) override;
     void updateControls(const std::string& screen, const std::vector<std::size_t>& indices,
-                        const std::vector<ControlView>& controls) override;
+                        const std::vector<ControlView>& controls,
+                        const std::vector<MeterView>& meters) override;
     void removeScreen(const std::string& screen) override;
     std::optional<std::string> openBox(BoxKind kind, const std::string& title,
                                        const std::string& text) override;

@@ -29,9 +29,11 @@ public:
 
     // Puts the screen on view in place of whatever was there, the focus on its first button.
     virtual void showScreen(const ScreenView& screen) = 0;
-    // New values for some controls of the screen on view (`indices` into its controls).
+    // New values for some controls of the screen on view (`indices` into its controls), and
+    // its meters as they stand.
     virtual void updateControls(const std::string& screen, const std::vector<std::size_t>& indices,
-                                const std::vector<ControlView>& controls) = 0;
+                                const std::vector<ControlView>& controls,
+                                const std::vector<MeterView>& meters) = 0;
     // The screen is gone: if it is on view, the page shows nothing until the next screen.
     virtual void removeScreen(const std::string& screen) = 0;
 

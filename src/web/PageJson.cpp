@@ -123,7 +123,7 @@ Object controlObject(const ControlView& c) {
                 .field("color", c.color);
             break;
         case ControlKind::Shape:
-            o.field("color", c.color);
+            o.field("color", c.color).field("group", c.group);
             break;
         case ControlKind::Image:
             o.raw("picture", pictureJson(c.picture));
@@ -132,7 +132,20 @@ Object controlObject(const ControlView& c) {
     return o;
 }
 
+std::string meterJson(const MeterView& m) {
+    return Object()
+        .field("key", m.key)
+        .field("name", m.name)
+        .field("value", m.value)
+        .field("maximum", m.maximum)
+        .str();
+}
+
 }  // namespace
+
+std::string toJson(const std::vector<MeterView>& meters) {
+    return array(meters, meterJson);
+}
 
 std::string toJson(const ScreenView& s) {
     const auto menuItem = [](const MenuItemView& item) {
@@ -163,14 +176,17 @@ std::string toJson(const ScreenView& s) {
     const auto control = [](const ControlView& c) { return controlObject(c).str(); };
     return Object()
         .field("name", s.name)
+        .field("description", s.description)
         .field("width", s.width)
         .field("height", s.height)
         .field("backColor", s.backColor)
         .raw("background", pictureJson(s.background))
+        .field("backgroundDescription", s.backgroundDescription)
         .field("crosshair", s.crosshair)
         .raw("menus", array(s.menus, menu))
         .raw("buttons", array(s.buttons, button))
         .raw("controls", array(s.controls, control))
+        .raw("meters", array(s.meters, meterJson))
         .str();
 }
 

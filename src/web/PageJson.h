@@ -17,5 +17,6 @@ std::string toJson(const ScreenView& screen);
 // The controls at `indices`, each with its index: [{"index":3, ...}, ...].
 std::string toJson(const std::vector<std::size_t>& indices,
                    const std::vector<ControlView>& controls);
+std::string toJson(const std::vector<MeterView>& meters);
 
 }  // namespace vq::web

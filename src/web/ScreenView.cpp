@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "shell/Accessible.h"
 #include "shell/Screen.h"
 #include "web/WebPictures.h"
 
@@ -107,6 +108,7 @@ ControlView controlView(const Control& control) {
     view.kind = control.kind();
     view.rect = pixelRect(control.rect());
     view.visible = control.visible();
+    view.description = control.description();
     switch (control.kind()) {
         case ControlKind::Label: {
             const auto& label = static_cast<const Label&>(control);
@@ -126,6 +128,7 @@ ControlView controlView(const Control& control) {
         }
         case ControlKind::Shape:
             view.color = cssColor(static_cast<const Shape&>(control).fill());
+            view.group = static_cast<const Shape&>(control).group();
             break;
         case ControlKind::Image: {
             const auto& box = static_cast<const ImageBox&>(control);
@@ -152,15 +155,29 @@ std::vector<ControlView> controlsOf(const Screen& screen) {
     return out;
 }
 
+std::vector<MeterView> metersOf(const Screen& screen) {
+    std::vector<MeterView> out;
+    if (const Form* form = screen.form()) {
+        for (const AccessibleItem& item : accessibleItems(*form)) {
+            if (item.role == AccessibleRole::Meter) {
+                out.push_back(MeterView{item.key, item.name, item.value, item.maximum});
+            }
+        }
+    }
+    return out;
+}
+
 ScreenView viewOf(const Screen& screen) {
     const ScreenDesign& design = screen.design();
     ScreenView view;
     view.name = design.name;
+    view.description = design.description;
     view.width = pixels(design.client.width);
     view.height = pixels(design.client.height);
     if (const Form* form = screen.form()) {
         view.backColor = cssColor(form->backColor());
         view.background = pictureView(form->background());
+        view.backgroundDescription = form->backgroundDescription();
     }
     view.crosshair = screen.id() == ScreenId::GameMain;
     for (const MenuDesign& m : design.menus) {
@@ -172,8 +189,8 @@ ScreenView viewOf(const Screen& screen) {
         view.menus.push_back(std::move(menu));
     }
     for (const ButtonDesign& b : design.buttons) {
-        view.buttons.push_back(
-            ButtonView{b.name, mnemonic(b.caption), pixelRect(b.rect), b.enabled, b.tabIndex, {}});
+        view.buttons.push_back(ButtonView{b.name, mnemonic(b.caption), pixelRect(b.rect), b.enabled,
+                                          b.tabIndex, b.description});
     }
     // Only enabled buttons take the focus, in the order of their tab indices.
     std::stable_sort(view.buttons.begin(), view.buttons.end(),
@@ -184,6 +201,7 @@ ScreenView viewOf(const Screen& screen) {
                          return a.tabIndex < b.tabIndex;
                      });
     view.controls = controlsOf(screen);
+    view.meters = metersOf(screen);
     return view;
 }
 

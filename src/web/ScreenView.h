@@ -77,9 +77,20 @@ struct ControlView {
     std::string color;  // labels: text colour; shapes: fill
     // Image boxes.
     PictureView picture;
-    // The accessible description of the control, from the screen's design when it has one.
+    // What a picture shows, for a screen reader (from the screen's design).
     std::string description;
+    // Shapes: the group they count in together (the health pips), read as one meter.
+    std::string group;
     bool operator==(const ControlView&) const = default;
+};
+
+// A group of shapes as a screen reader hears it: "Health: 7 of 10".
+struct MeterView {
+    std::string key;  // the group
+    std::string name;
+    int value = 0;
+    int maximum = 0;
+    bool operator==(const MeterView&) const = default;
 };
 
 struct ButtonView {
@@ -88,7 +99,7 @@ struct ButtonView {
     PixelRect rect;
     bool enabled = true;
     int tabIndex = 0;
-    std::string description;
+    std::string description;  // what it does, for a screen reader, where the caption is terse
 };
 
 struct MenuItemView {
@@ -105,21 +116,26 @@ struct MenuView {
 };
 
 struct ScreenView {
-    std::string name;  // frmTitle, ...
-    int width = 0;     // the client area, in pixels
+    std::string name;         // frmTitle, ...
+    std::string description;  // which screen this is, for a screen reader
+    int width = 0;            // the client area, in pixels
     int height = 0;
     std::string backColor;
     PictureView background;
+    std::string backgroundDescription;
     bool crosshair = false;  // the game screen aims with a crosshair
     std::vector<MenuView> menus;
     std::vector<ButtonView> buttons;  // in focus order: enabled ones first, by tab index
     std::vector<ControlView> controls;
+    std::vector<MeterView> meters;
 };
 
 // The screen as it stands; the screen must be loaded.
 ScreenView viewOf(const Screen& screen);
 // The controls as they stand, in painting order.
 std::vector<ControlView> controlsOf(const Screen& screen);
+// The screen's meters as they stand (the same items as a screen reader meets on the desktop).
+std::vector<MeterView> metersOf(const Screen& screen);
 
 // What changed between two looks at the same loaded screen: the indices of the controls whose
 // values differ. A screen's controls never come or go while it is loaded.

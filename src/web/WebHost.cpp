@@ -121,7 +121,7 @@ void WebHost::sync() {
     const std::vector<std::size_t> changed = changedControls(shown_, now);
     shown_ = std::move(now);
     if (!changed.empty()) {
-        page_.updateControls(s.design().name, changed, shown_);
+        page_.updateControls(s.design().name, changed, shown_, metersOf(s));
     }
 }
 

@@ -56,8 +56,8 @@ std::string controlsJson(const vq::Form& form) {
                     ",\"bold\":" + (info.bold() ? "true" : "false") + "}";
         }
         out += (out.empty() ? "" : ",") + vq::web::jsonString(control->name()) +
-               ":{\"rect\":" + rectJson(at) + ",\"visible\":" +
-               (control->visible() ? "true" : "false") + extra + "}";
+               ":{\"rect\":" + rectJson(at) +
+               ",\"visible\":" + (control->visible() ? "true" : "false") + extra + "}";
     }
     return "{" + out + "}";
 }

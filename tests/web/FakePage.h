@@ -23,7 +23,8 @@ public:
         onView = screen;
     }
     void updateControls(const std::string& screen, const std::vector<std::size_t>& indices,
-                        const std::vector<ControlView>& controls) override {
+                        const std::vector<ControlView>& controls,
+                        const std::vector<MeterView>& meters) override {
         std::string line = "update " + screen;
         for (std::size_t i : indices) {
             line += " " + controls.at(i).name;
@@ -33,6 +34,9 @@ public:
         }
         calls.push_back(line);
         updates.push_back(indices);
+        if (onView && onView->name == screen) {
+            onView->meters = meters;
+        }
     }
     void removeScreen(const std::string& screen) override {
         calls.push_back("remove " + screen);

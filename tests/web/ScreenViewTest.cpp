@@ -3,6 +3,8 @@
 #include <string>
 
 #include "WebFixture.h"
+#include "round/GameLayout.h"
+#include "round/Module1.h"
 #include "web/PageJson.h"
 #include "web/ScreenView.h"
 
@@ -97,6 +99,30 @@ TEST_F(ScreenViewOfGameTest, LabelsBreakLinesWhereTheirCaptionsDo) {
     const std::string& text = page.control("Label1").text;
     EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_NE(text.find('\n'), std::string::npos);
+}
+
+TEST_F(ScreenViewOfGameTest, WhatAScreenReaderMeetsComesFromTheDesigns) {
+    const ScreenView& title = page.onView.value();
+    EXPECT_EQ(title.description, "Title screen");
+    EXPECT_EQ(title.buttons[0].description, "Start a round on the street");
+    click("cmdPlay");
+    EXPECT_FALSE(page.onView->backgroundDescription.empty());
+    EXPECT_EQ(page.control("shpHealth(0)").group, "Health");
+    ASSERT_EQ(page.onView->meters.size(), 1U);
+    EXPECT_EQ(page.onView->meters[0], (MeterView{"Health", "Health: 10 of 10", 10, 10}));
+}
+
+TEST_F(ScreenViewOfGameTest, AHitReachesTheMeterAndTheGangstersPicture) {
+    random.last = 0.0F;  // every position fills at its first chance; shots come 750 ms apart
+    click("cmdPlay");
+    pass(0);
+    const std::string idle = page.control("imgTREnemy").description;
+    pass(kPositions[2].showInterval + 750);
+    ASSERT_EQ(state().Health, 8);
+    EXPECT_EQ(page.onView->meters.at(0).name, "Health: 9 of 10");
+    EXPECT_FALSE(page.control("shpHealth(9)").visible);
+    // Firing, the gangster's picture shows something else.
+    EXPECT_NE(page.control("imgTREnemy").description, idle);
 }
 
 }  // namespace

@@ -264,6 +264,16 @@ await step('the title screen is drawn with its controls where the desktop puts t
     await screenshot(page, 'title');
 });
 
+await step('a screen reader meets the screen, its pictures and its buttons', async () => {
+    const tree = await page.locator('.window').ariaSnapshot();
+    for (const line of ['region "Title screen"', 'menubar', 'menuitem "Menu"', 'img "',
+                        'button "Play the Game"', 'button "Quit"']) {
+        check(tree.includes(line), `the accessibility tree has no ${line}:\n${tree}`);
+    }
+    equal(await page.evaluate(() => document.querySelector('[data-name="cmdPlay"]').getAttribute('aria-description')),
+          'Start a round on the street', 'the button\'s description');
+});
+
 await step('the title music starts at the first key on the page, not before', async () => {
     const before = await page.evaluate(() => window.quorvane.audio());
     equal(before.music, null, 'music before any gesture');
@@ -442,6 +452,22 @@ await step('a real round: gangsters shot where they show, the score up, the pips
     // Whether a gangster shows is down to chance from the first moment.
     await checkLayout(p, 'frmGameMain', { chance: (name) => name.startsWith('img') });
     await screenshot(p, 'game');
+    // The street is drawn pixel for pixel: no smoothing, no shift.
+    const boxes = Object.entries(desktop.frmGameMain.controls).map(([, c]) => c.rect);
+    const opening = await clientShot(p);
+    let sampled = 0;
+    for (let y = 60; y < 520; y += 23) {
+        for (let x = 3; x < 890; x += 31) {
+            if (boxes.some((r) => x >= r.x - 2 && x < r.x + r.w + 2 && y >= r.y - 2 && y < r.y + r.h + 2)) {
+                continue;
+            }
+            equal(opening.at(x, y), street.at(x, y), `the street at ${x},${y}`);
+            sampled++;
+        }
+    }
+    check(sampled > 300, `only ${sampled} points of the street compared`);
+    const health = () => p.evaluate(() => document.querySelector('[role="meter"]').getAttribute('aria-valuetext'));
+    equal(await health(), 'Health: 10 of 10', 'the health meter');
     const client = await p.locator('.client').boundingBox();
     let hits = 0;
     let frontHits = 0;
@@ -493,6 +519,7 @@ await step('a real round: gangsters shot where they show, the score up, the pips
     check(hits > 0, 'no gangster was ever seen');
     check(scored, `the score never changed after ${hits} shots at gangsters`);
     check(lowestPips < 10, 'the health pips never fell');
+    check(await health() !== 'Health: 10 of 10', 'the health meter never fell');
     await screenshot(p, 'round-end');
     const trace = await p.evaluate(() => window.quorvane.trace);
     check(trace.some((t) => t.name === 'gunshot'), 'no gunshot started');
