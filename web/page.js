@@ -133,27 +133,23 @@
     }
 
     // ---------------------------------------------------------------------------------------
-    // Sound, on Web Audio. The game decides what plays (WebSound.cpp); the page only starts
-    // and stops buffers, and says when a track has ended.
+    // Sound. The game decides what plays (WebSound.cpp); the page only starts and stops, and
+    // says when a track has ended. Short sounds (the gunshot) are decoded once and started on
+    // Web Audio, with the lowest latency the browser gives; the title tracks stream through a
+    // media element, which starts at once without decoding a whole track first.
 
     const audio = {
-        context: null,
+        context: null,        // the output, made at the player's first click or key
+        decoder: null,        // decodes short sounds before there is an output
         buffers: new Map(),   // url -> Promise<AudioBuffer|null>
         ready: new Map(),     // url -> AudioBuffer, once decoded
         reported: new Set(),
         wanted: null,         // the track the game has started: {url, generation}
-        music: null,          // what plays of it: {source, generation}
+        element: null,        // the media element that plays it
     };
-
-    function audioContext() {
-        if (!audio.context) {
-            // The lowest latency the browser offers, for the gunshot.
-            audio.context = new AudioContext({ latencyHint: 'interactive' });
-            // A context starts suspended and runs once the browser allows it.
-            audio.context.addEventListener('statechange', startWantedMusic);
-        }
-        return audio.context;
-    }
+    // Browsers let a page make sound only after the player's first click or key: the title
+    // music starts then.
+    let gestured = false;
 
     function cannotPlay(url, why) {
         if (!audio.reported.has(url)) {
@@ -162,43 +158,27 @@
         }
     }
 
-    // Every sound file is fetched once; decoding takes a copy, since it uses up its bytes.
-    const fetched = new Map(); // url -> Promise<ArrayBuffer>
-
-    function fetchBytes(url) {
-        if (!fetched.has(url)) {
-            fetched.set(url, fetch(url).then((response) => {
-                if (!response.ok) {
-                    throw new Error(response.status === 404 ? 'file not found' : 'cannot be read');
-                }
-                return response.arrayBuffer();
-            }));
-        }
-        return fetched.get(url).then((bytes) => bytes.slice(0));
-    }
+    // Less sound than one mixer buffer is none to a listener, and its end would come at once,
+    // again and again.
+    const shortestSound = 512 / 44100;
 
     async function decode(url) {
-        const context = audioContext();
-        // The tracks travel as compressed renditions; a browser that cannot decode one gets
-        // the original WAV.
-        const rendition = manifest.tracks[url];
         let buffer = null;
-        let why = '';
-        for (const source of rendition ? [rendition, url] : [url]) {
-            try {
-                buffer = await context.decodeAudioData(await fetchBytes(source));
-                break;
-            } catch (error) {
-                why = error && error.message ? error.message : 'not a sound';
+        try {
+            const response = await fetch(url);
+            if (!response.ok) {
+                throw new Error(response.status === 404 ? 'file not found' : 'cannot be read');
             }
-        }
-        if (!buffer) {
-            cannotPlay(url, why || 'not a sound');
+            const bytes = await response.arrayBuffer();
+            if (!audio.decoder) {
+                audio.decoder = new OfflineAudioContext(2, 1, 44100);
+            }
+            buffer = await (audio.context || audio.decoder).decodeAudioData(bytes);
+        } catch (error) {
+            cannotPlay(url, error && error.message ? error.message : 'not a sound');
             return null;
         }
-        // Less sound than one mixer buffer is none to a listener, and its end would come at
-        // once, again and again.
-        if (buffer.length < 512) {
+        if (buffer.duration < shortestSound) {
             cannotPlay(url, 'holds no sound');
             return null;
         }
@@ -213,47 +193,124 @@
         return audio.buffers.get(url);
     }
 
-    // Browsers let a page make sound only after the player's first click or key: the title
-    // music starts then.
-    function unlockAudio() {
-        const context = audioContext();
-        if (context.state !== 'running') {
-            context.resume().then(startWantedMusic, () => {});
+    function unlockAudio(event) {
+        if (gestured) {
+            return;
+        }
+        gestured = true;
+        mark('gesture', event ? event.timeStamp : undefined);
+        audio.context = new AudioContext({ latencyHint: 'interactive' });
+        restLater();
+        startMusic();
+    }
+
+    // A running output costs the browser's audio threads their work at every few milliseconds,
+    // sound or no sound: it rests a moment after the last short sound, and a resting output
+    // takes a few milliseconds to wake for the next one.
+    let playing = 0;
+    let restTimer = 0;
+
+    function restLater() {
+        clearTimeout(restTimer);
+        restTimer = setTimeout(() => {
+            if (audio.context && playing === 0 && audio.context.state === 'running') {
+                audio.context.suspend();
+            }
+        }, 1000);
+    }
+
+    function withOutput(start) {
+        const context = audio.context;
+        clearTimeout(restTimer);
+        if (context.state === 'running') {
+            start(context);
+        } else {
+            context.resume().then(() => start(context), () => {});
         }
     }
 
-    function startWantedMusic() {
+    function started(node) {
+        playing++;
+        node.onended = () => {
+            playing--;
+            if (playing === 0) {
+                restLater();
+            }
+        };
+    }
+
+    // The files a track can be played from, best first: its compressed rendition where the
+    // browser decodes it, then the WAV itself.
+    function trackSources(url) {
+        const rendition = manifest.tracks[url];
+        const probe = document.createElement('audio');
+        const opus = probe.canPlayType('audio/ogg; codecs="opus"') !== '';
+        return rendition && opus ? [rendition, url] : [url];
+    }
+
+    function prepareMusic() {
         const wanted = audio.wanted;
-        if (!wanted || audio.music || !audio.context || audio.context.state !== 'running') {
+        if (!wanted || audio.element) {
             return;
         }
-        decoded(wanted.url).then((buffer) => {
-            if (audio.wanted !== wanted || audio.music || !buffer) {
+        const sources = trackSources(wanted.url);
+        let source = 0;
+        const element = new Audio();
+        element.preload = 'auto';
+        const current = () => audio.element === element;
+        const drop = (why) => {
+            cannotPlay(wanted.url, why);
+            element.pause();
+            audio.element = null;  // silent, and no end to report
+        };
+        element.addEventListener('error', () => {
+            if (!current()) {
                 return;
             }
-            const source = audio.context.createBufferSource();
-            source.buffer = buffer;
-            source.connect(audio.context.destination);
-            source.onended = () => {
-                if (audio.music && audio.music.source === source) {
-                    audio.music = null;
-                    audio.wanted = null;
-                    musicEnded(wanted.generation);
-                }
-            };
-            audio.music = { source, generation: wanted.generation, url: wanted.url };
-            source.start();
-            mark('music');
+            if (++source < sources.length) {
+                element.src = sources[source];
+                startMusic();
+            } else {
+                drop(element.error && element.error.message ? element.error.message : 'not a sound');
+            }
         });
+        element.addEventListener('loadedmetadata', () => {
+            if (current() && !(element.duration >= shortestSound)) {
+                drop('holds no sound');
+            }
+        });
+        element.addEventListener('ended', () => {
+            if (current()) {
+                audio.element = null;
+                audio.wanted = null;
+                musicEnded(wanted.generation);
+            }
+        });
+        element.src = sources[0];
+        audio.element = element;
+        startMusic();
+    }
+
+    function startMusic() {
+        const element = audio.element;
+        if (!element || !gestured || !element.paused) {
+            return;
+        }
+        element.play().then(() => {
+            if (audio.element === element) {
+                mark('music');
+            }
+        }, () => {});
     }
 
     function stopMusic() {
         audio.wanted = null;
-        const music = audio.music;
-        audio.music = null;
-        if (music) {
-            music.source.onended = null;
-            music.source.stop();
+        const element = audio.element;
+        audio.element = null;
+        if (element) {
+            element.pause();
+            element.removeAttribute('src');
+            element.load();
         }
     }
 
@@ -267,43 +324,49 @@
 
     function playSound(url) {
         const buffer = audio.ready.get(url);
-        const context = audio.context;
-        if (!buffer || !context || context.state !== 'running') {
+        if (!buffer || !audio.context) {
             decoded(url);  // for the next time
             return;
         }
-        const source = context.createBufferSource();
-        source.buffer = buffer;
-        source.connect(context.destination);
-        source.start();
-        mark('gunshot');
+        withOutput((context) => {
+            const source = context.createBufferSource();
+            source.buffer = buffer;
+            source.connect(context.destination);
+            started(source);
+            source.start();
+            mark('gunshot');
+        });
     }
 
     function beep() {
-        const context = audio.context;
-        if (!context || context.state !== 'running') {
+        if (!audio.context) {
             return;
         }
-        const oscillator = context.createOscillator();
-        const gain = context.createGain();
-        oscillator.frequency.value = 880;
-        gain.gain.value = 0.1;
-        oscillator.connect(gain).connect(context.destination);
-        oscillator.start();
-        oscillator.stop(context.currentTime + 0.08);
+        withOutput((context) => {
+            const oscillator = context.createOscillator();
+            const gain = context.createGain();
+            oscillator.frequency.value = 880;
+            gain.gain.value = 0.1;
+            oscillator.connect(gain).connect(context.destination);
+            started(oscillator);
+            oscillator.start();
+            oscillator.stop(context.currentTime + 0.08);
+        });
     }
 
     // What the page fetches once the title is drawn: the sounds, the other faces, and the
     // other screens' pictures.
     function afterTitle() {
-        if (audio.wanted) {
-            decoded(audio.wanted.url);
-            startWantedMusic();
-        }
+        prepareMusic();
         for (const url of manifest.files) {
             if (/^sounds\/.*\.wav$/i.test(url)) {
                 if (manifest.tracks[url]) {
-                    fetchBytes(manifest.tracks[url]).catch(() => {});
+                    if (audio.wanted && audio.wanted.url === url) {
+                        continue;  // on its way already
+                    }
+                    // Into the browser's cache, for a password that switches the track.
+                    const [source] = trackSources(url);
+                    fetch(source).catch(() => {});
                 } else {
                     decoded(url);  // short sounds are decoded now, to start at once
                 }
@@ -691,7 +754,7 @@
 
     function painted() {
         if (tracing) {
-            requestAnimationFrame((time) => mark('paint', time));
+            requestAnimationFrame(() => mark('paint'));
         }
     }
 
@@ -794,7 +857,7 @@
     // Keys.
 
     function onKeyDown(event) {
-        unlockAudio();
+        unlockAudio(event);
         present();
         if (!screen || ended || document.querySelector('dialog[open]')) {
             return;
@@ -867,7 +930,7 @@
     }
 
     function onPointerDown(event) {
-        unlockAudio();
+        unlockAudio(event);
         present();
         if (openMenu && !openMenu.title.parentElement.contains(event.target)) {
             closeMenu();
@@ -978,8 +1041,7 @@
             audio.wanted = { url, generation };
             // The tracks are fetched once the title is drawn.
             if (firstDrawn) {
-                decoded(url);
-                startWantedMusic();
+                prepareMusic();
             }
         },
         stopMusic,
@@ -1037,7 +1099,9 @@
         trace,
         audio: () => ({
             state: audio.context ? audio.context.state : 'none',
-            music: audio.music ? audio.music.url : null,
+            // What the output adds to every sound, in seconds, as the browser reports it.
+            latency: audio.context ? (audio.context.baseLatency || 0) + (audio.context.outputLatency || 0) : null,
+            music: audio.element && !audio.element.paused && audio.wanted ? audio.wanted.url : null,
             wanted: audio.wanted ? audio.wanted.url : null,
             decoded: [...audio.ready.keys()],
         }),

@@ -26,6 +26,9 @@ void WebHost::dispatch(const std::function<void()>& handler) {
         return;
     }
     handler();
+    // What the handler asked to happen at once (the screen's refresh) happens before the page
+    // is brought up to date, so that the next frame shows the input's effect.
+    clock_.catchUp();
     sync();
     arm();
 }

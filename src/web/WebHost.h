@@ -21,7 +21,8 @@ class Page;
 // armed for the next due tick. Nothing polls.
 //
 // Every input goes through dispatch(): game time is brought up to the present, the handler
-// runs, the page is brought up to date with only what changed, and the timer is armed again.
+// runs, whatever it made due at that same moment runs (the screen's refresh), the page is
+// brought up to date with only what changed, and the timer is armed again.
 // While a modal box is open, input and wake-ups are dropped, as the desktop drops input to the
 // screens under a modal box; game time stands still meanwhile.
 class WebHost : public ShellObserver {

@@ -115,7 +115,6 @@ TEST_F(ScreenViewOfGameTest, WhatAScreenReaderMeetsComesFromTheDesigns) {
 TEST_F(ScreenViewOfGameTest, AHitReachesTheMeterAndTheGangstersPicture) {
     random.last = 0.0F;  // every position fills at its first chance; shots come 750 ms apart
     click("cmdPlay");
-    pass(0);
     const std::string idle = page.control("imgTREnemy").description;
     pass(kPositions[2].showInterval + 750);
     ASSERT_EQ(state().Health, 8);

@@ -83,13 +83,10 @@ TEST_F(WebHostTest, AClickIsReadInTwipsAsTheDesktopReadsIt) {
 
 TEST_F(WebHostTest, ARefreshSendsOnlyTheControlsThatChanged) {
     click("cmdPlay");
-    pass(0);
     page.updates.clear();
+    // The screen's refresh runs as soon as the click's handler has returned, in the same
+    // dispatch: the next frame shows the shot.
     host.clickClient("frmGameMain", 400.0, 300.0);
-    // The screen's refresh runs as soon as the click's handler has returned.
-    ASSERT_TRUE(page.due.has_value());
-    EXPECT_EQ(*page.due, wall.now());
-    pass(0);
     ASSERT_EQ(page.updates.size(), 1U);
     ASSERT_EQ(page.updates[0].size(), 1U);
     EXPECT_EQ(page.onView->controls[page.updates[0][0]].name, "lblBullets");
@@ -205,7 +202,6 @@ TEST_F(WebHostTest, ThePasswordBoxTakesTheTypedCode) {
     EXPECT_EQ(page.boxes[0].title, "Password");
     EXPECT_EQ(page.entries("beep").size(), 1U);
     click("cmdPlay");
-    pass(0);
     EXPECT_TRUE(page.control("lblBullets").visible);
     EXPECT_EQ(text("lblBullets"), "Bullet: 0");
 }
@@ -217,7 +213,6 @@ TEST_F(WebHostTest, ACancelledPasswordBoxChangesNothing) {
     choose("mnuPasswordItem");
     EXPECT_TRUE(page.entries("beep").empty());
     click("cmdPlay");
-    pass(0);
     EXPECT_FALSE(page.control("lblBullets").visible);
 }
 

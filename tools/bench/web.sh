@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The browser edition's rows of the bench table: builds the site (scripts/web.sh), then measures
+# it in Debian's headless Chromium from a local server: start-up to the title drawn, the bytes
+# before the title and with all four tracks, the title music after the first key, CPU of the
+# browser's processes on the title screen and in a round, and from the page's own trace the
+# time from a click to the gunshot's start and to the next frame.
+#
+# Usage: tools/bench/web.sh [--native DIR] [--out DIR]   (defaults: build/bench, build/bench-web)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+native=build/bench
+out=build/bench-web
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --native) native=$2; shift 2 ;;
+        --out) out=$2; shift 2 ;;
+        *) echo "usage: $0 [--native DIR] [--out DIR]" >&2; exit 2 ;;
+    esac
+done
+
+scripts/web.sh --native "$native" --out "$out" >"$out.log" 2>&1 || { cat "$out.log" >&2; exit 1; }
+
+# The pinned browser driver of the tests, installed beside the site.
+driver="$out/bench-driver"
+mkdir -p "$driver"
+if ! cmp -s tests/web/package-lock.json "$driver/package-lock.json" ||
+    [ ! -d "$driver/node_modules/playwright-core" ]; then
+    cp tests/web/package.json tests/web/package-lock.json "$driver/"
+    (cd "$driver" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error)
+fi
+cp tools/bench/web-measure.mjs "$driver/"
+exec node "$driver/web-measure.mjs" --site "$out/site"
