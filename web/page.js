@@ -78,20 +78,25 @@
     let manifest = { files: [], tracks: {} };
     // Run-time pictures, fetched and decoded once at start-up: the game asks for them while it
     // runs and must have an answer at once.
-    const pictures = new Map(); // url -> {ok, width, height, why, src}
-    // Pictures the page keeps decoded so that showing them costs nothing.
-    const decodedImages = new Map(); // src -> HTMLImageElement
+    const pictures = new Map(); // url -> {ok, width, height, why}
+    // Every picture an image box may show, decoded once: a box draws it from here in an
+    // instant, as often as the game swaps it (a gangster firing, and back).
+    const bitmaps = new Map(); // url -> Promise<ImageBitmap|null>
+    const readyBitmaps = new Map(); // url -> ImageBitmap
 
     const pictureTypes = /\.(bmp|png|jpe?g|gif)$/i;
 
-    function keepDecoded(src) {
-        if (!src || decodedImages.has(src)) {
-            return;
+    function bitmap(url) {
+        if (!bitmaps.has(url)) {
+            bitmaps.set(url, fetch(url)
+                .then((response) => (response.ok ? response.blob() : Promise.reject()))
+                .then((blob) => createImageBitmap(blob))
+                .then((decoded) => {
+                    readyBitmaps.set(url, decoded);
+                    return decoded;
+                }, () => null));
         }
-        const image = new Image();
-        image.src = src;
-        decodedImages.set(src, image);
-        image.decode().catch(() => {});
+        return bitmaps.get(url);
     }
 
     async function fetchPicture(url) {
@@ -104,32 +109,21 @@
         if (!response.ok) {
             return { ok: false, why: response.status === 404 ? 'file not found' : 'cannot be read' };
         }
-        const blob = await response.blob();
-        let bitmap;
+        let decoded;
         try {
-            bitmap = await createImageBitmap(blob);
+            decoded = await createImageBitmap(await response.blob());
         } catch (error) {
             return { ok: false, why: 'not a picture' };
         }
-        const status = { ok: true, width: bitmap.width, height: bitmap.height, why: '' };
-        bitmap.close();
-        status.src = URL.createObjectURL(blob);
-        const image = new Image();
-        image.src = status.src;
-        decodedImages.set(status.src, image);
-        await image.decode().catch(() => {});
-        return status;
+        readyBitmaps.set(url, decoded);
+        bitmaps.set(url, Promise.resolve(decoded));
+        return { ok: true, width: decoded.width, height: decoded.height, why: '' };
     }
 
     async function fetchRunTimePictures() {
         const urls = manifest.files.filter(
             (f) => pictureTypes.test(f) && !f.toLowerCase().startsWith('builtin/'));
         await Promise.all(urls.map(async (url) => pictures.set(url, await fetchPicture(url))));
-    }
-
-    // The built-in pictures in the rendition this screen shows.
-    function builtInSrc(picture) {
-        return picture.url2x && window.devicePixelRatio >= 1.5 ? picture.url2x : picture.url;
     }
 
     // ---------------------------------------------------------------------------------------
@@ -377,9 +371,8 @@
         }
         const twice = window.devicePixelRatio >= 1.5;
         for (const url of manifest.files) {
-            if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && !/icon/.test(url) &&
-                url.includes('@2x') === twice) {
-                keepDecoded(url);
+            if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && url.includes('@2x') === twice) {
+                bitmap(url);
             }
         }
     }
@@ -410,49 +403,89 @@
     }
 
     function place(element, rect) {
+        const at = `${rect.x},${rect.y},${rect.w},${rect.h}`;
+        if (element.dataset.at === at) {
+            return;  // the common case: a control keeps its place
+        }
+        element.dataset.at = at;
         element.style.left = `${rect.x}px`;
         element.style.top = `${rect.y}px`;
         element.style.width = `${rect.w}px`;
         element.style.height = `${rect.h}px`;
     }
 
-    function setPicture(element, picture) {
-        const runTime = pictures.get(picture.url);
-        let src = picture.url;
-        let srcset = '';
-        if (runTime && runTime.ok) {
-            src = runTime.src;
-        } else if (picture.url2x) {
-            srcset = `${picture.url} 1x, ${picture.url2x} 2x`;
+    // A screen's own picture, behind everything: the browser picks its rendition.
+    function setBackground(element, picture) {
+        element.srcset = picture.url2x ? `${picture.url} 1x, ${picture.url2x} 2x` : '';
+        element.src = picture.url;
+    }
+
+    // An image box draws its picture at the layout's size, from the rendition drawn at twice
+    // the size where the screen shows two device pixels to the pixel.
+    function drawPicture(canvas, picture) {
+        if (canvas.dataset.url === picture.url) {
+            return;
         }
-        if (element.dataset.url !== picture.url) {
-            element.dataset.url = picture.url;
-            element.srcset = srcset;
-            element.src = src;
+        canvas.dataset.url = picture.url;
+        const runTime = pictures.get(picture.url);
+        const twice = !(runTime && runTime.ok) && picture.url2x && window.devicePixelRatio >= 1.5;
+        const url = twice ? picture.url2x : picture.url;
+        const scale = twice ? 2 : 1;
+        const draw = (decoded) => {
+            if (!decoded || canvas.dataset.url !== picture.url) {
+                return;
+            }
+            if (canvas.width !== picture.w * scale || canvas.height !== picture.h * scale) {
+                canvas.width = picture.w * scale;
+                canvas.height = picture.h * scale;
+            }
+            canvas.getContext('2d').drawImage(decoded, 0, 0, canvas.width, canvas.height);
+            painted();
+        };
+        const ready = readyBitmaps.get(url);
+        if (ready) {
+            draw(ready);
+            canvas.drawn = Promise.resolve();
+        } else {
+            canvas.drawn = bitmap(url).then(draw);
         }
     }
 
     function applyControl(element, control) {
         place(element, control.rect);
-        element.style.display = control.visible ? '' : 'none';
+        const display = control.visible ? '' : 'none';
+        if (element.style.display !== display) {
+            element.style.display = display;
+        }
         switch (control.kind) {
-            case 'label':
+            case 'label': {
                 if (element.textContent !== control.text) {
                     element.textContent = control.text;
                 }
-                element.style.fontFamily = `"${control.font.family}"`;
-                element.style.fontSize = `${control.font.size}px`;
-                element.style.fontWeight = control.font.bold ? 'bold' : 'normal';
-                element.style.color = control.color;
-                element.classList.toggle('centred', control.centred);
+                const look = `${control.font.family}|${control.font.size}|${control.font.bold}|${control.color}|${control.centred}`;
+                if (element.dataset.look !== look) {
+                    element.dataset.look = look;
+                    element.style.fontFamily = `"${control.font.family}"`;
+                    element.style.fontSize = `${control.font.size}px`;
+                    element.style.fontWeight = control.font.bold ? 'bold' : 'normal';
+                    element.style.color = control.color;
+                    element.classList.toggle('centred', control.centred);
+                }
                 break;
+            }
             case 'shape':
                 element.style.background = control.color;
                 break;
             case 'image':
-                setPicture(element, control.picture);
+                drawPicture(element, control.picture);
                 // What the picture shows, for a screen reader; nothing for a mere decoration.
-                element.alt = control.description || '';
+                if (control.description) {
+                    element.setAttribute('role', 'img');
+                    element.setAttribute('aria-label', control.description);
+                } else {
+                    element.removeAttribute('role');
+                    element.removeAttribute('aria-label');
+                }
                 break;
         }
     }
@@ -482,9 +515,9 @@
     function makeControl(control) {
         let element;
         if (control.kind === 'image') {
-            element = document.createElement('img');
-            element.alt = '';
-            element.draggable = false;
+            element = document.createElement('canvas');
+            element.width = 0;
+            element.height = 0;
         } else {
             element = document.createElement('div');
             element.className = control.kind;
@@ -659,7 +692,7 @@
             background.alt = view.backgroundDescription || '';
             background.style.width = `${view.background.w}px`;
             background.style.height = `${view.background.h}px`;
-            setPicture(background, view.background);
+            setBackground(background, view.background);
             client.append(background);
         }
         const controls = view.controls.map(makeControl);
@@ -764,6 +797,7 @@
         await document.fonts.ready;
         await Promise.all([...root.querySelectorAll('img')].map((image) =>
             image.decode().catch(() => {})));
+        await Promise.all([...root.querySelectorAll('canvas')].map((canvas) => canvas.drawn));
         if (!root.isConnected) {
             return;
         }

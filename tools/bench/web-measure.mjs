@@ -24,8 +24,29 @@ const types = {
     '.jpg': 'image/jpeg', '.bmp': 'image/bmp', '.svg': 'image/svg+xml', '.wav': 'audio/wav',
     '.opus': 'audio/ogg', '.woff2': 'font/woff2', '.txt': 'text/plain',
 };
+// The references: the same browser showing the least a page can show while the game's screen
+// is up. A page that plays the title track in a media element after the first key (the title
+// screen's music and nothing else), and a page whose one caption changes every second (the
+// round's clock and nothing else).
+const references = {
+    '/reference-music.html': `<!doctype html><title>music</title><p>music</p><script>
+        const track = new Audio('Sounds/BackGroundMusic.opus');
+        track.loop = true;
+        addEventListener('keydown', () => track.play(), { once: true });
+        </script>`,
+    '/reference-clock.html': `<!doctype html><title>clock</title><p id="t">90</p><script>
+        let t = 90;
+        setInterval(() => { document.getElementById('t').textContent = --t; }, 1000);
+        </script>`,
+};
+
 const server = http.createServer((request, response) => {
     let url = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (references[url]) {
+        response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+        response.end(references[url]);
+        return;
+    }
     if (url.endsWith('/')) {
         url += 'index.html';
     }
@@ -189,6 +210,22 @@ await title.page.waitForTimeout(1000);
 const cpuRound = await cpuShare(SCENE_SECONDS);
 await title.context.close();
 
+say(`CPU of the references, ${SCENE_SECONDS} s each`);
+async function referenceCpu(url, key) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 1024 } });
+    const page = await context.newPage();
+    await page.goto(`${origin}${url}`);
+    if (key) {
+        await page.keyboard.press('Shift');
+    }
+    await page.waitForTimeout(1500);
+    const share = await cpuShare(SCENE_SECONDS);
+    await context.close();
+    return share;
+}
+const cpuMusicReference = await referenceCpu('/reference-music.html', true);
+const cpuClockReference = await referenceCpu('/reference-clock.html', false);
+
 // --- click to gunshot and to paint, from the page's own trace ---------------------------------
 
 say(`${CLICKS} shots on the street, timed by the page's trace`);
@@ -236,6 +273,7 @@ const row = (...cells) => console.log(
 const ms = (v) => (Number.isFinite(v) ? `${v.toFixed(1)} ms` : 'n/a');
 const mb = (v) => (Number.isFinite(v) ? `${(v / 1e6).toFixed(2)} MB` : 'n/a');
 const pct = (v) => (Number.isFinite(v) ? `${v.toFixed(2)} % core` : 'n/a');
+const ratio = (a, b) => (Number.isFinite(a) && Number.isFinite(b) && b > 0 ? `${(a / b).toFixed(2)}x` : '');
 const verdict = (ok) => (ok ? 'ok' : 'MISSED');
 
 console.log('');
@@ -248,10 +286,11 @@ row('bytes before the title, median', mb(median(beforeTitle)), '', '', '< 2 MB',
 row('bytes in all, with the four tracks', mb(totalBytes), '', '', '< 5 MB', verdict(totalBytes < 5e6));
 row('title music: first key to start', ms(musicAfterGesture), `+ ${ms(outputLatency)} output`, '',
     '< 500 ms', verdict(musicAfterGesture + (Number.isFinite(outputLatency) ? outputLatency : 0) < 500));
-row(`CPU on the title screen, ${SCENE_SECONDS} s`, pct(cpuTitle), 'all browser processes', '', '< 2 %',
-    verdict(cpuTitle < 2));
-row(`CPU in a round, ${SCENE_SECONDS} s`, pct(cpuRound), 'all browser processes', '', '< 2 %',
-    verdict(cpuRound < 2));
+// CPU of all the browser's processes (browser, renderer, audio, GPU, network).
+row(`CPU on the title screen, ${SCENE_SECONDS} s`, pct(cpuTitle), `${pct(cpuMusicReference)} music page`,
+    ratio(cpuTitle, cpuMusicReference), '< 2 %', verdict(cpuTitle < 2));
+row(`CPU in a round, ${SCENE_SECONDS} s`, pct(cpuRound), `${pct(cpuClockReference)} clock page`,
+    ratio(cpuRound, cpuClockReference), '< 2 %', verdict(cpuRound < 2));
 row('gunshot: click to start p50', ms(median(shots)), `${shots.length} clicks paired`, '', '', '');
 row('gunshot: click to start p90', ms(quantile(shots, 0.9)), `+ ${ms(outputLatency)} output`, '',
     '< 16 ms', verdict(quantile(shots, 0.9) < 16));
