@@ -187,15 +187,22 @@
         return audio.buffers.get(url);
     }
 
+    // The keys that do not count as the player's gesture for the browser.
+    const notGestures = /^(Shift|Control|Alt|AltGraph|Meta|CapsLock|Escape)$/;
+
     function unlockAudio(event) {
-        if (gestured) {
+        if (event.type === 'keydown' && notGestures.test(event.key)) {
             return;
         }
-        gestured = true;
-        mark('gesture', event ? event.timeStamp : undefined);
-        audio.context = new AudioContext({ latencyHint: 'interactive' });
-        restLater();
-        startMusic();
+        if (!gestured) {
+            gestured = true;
+            mark('gesture', event.timeStamp);
+            audio.context = new AudioContext({ latencyHint: 'interactive' });
+            restLater();
+            // Some browsers start sound only from within the gesture itself.
+            prepareMusic();
+        }
+        startMusic();  // again at every gesture, should a browser have refused it
     }
 
     // A running output costs the browser's audio threads their work at every few milliseconds,

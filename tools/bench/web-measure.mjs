@@ -32,7 +32,7 @@ const references = {
     '/reference-music.html': `<!doctype html><title>music</title><p>music</p><script>
         const track = new Audio('Sounds/BackGroundMusic.opus');
         track.loop = true;
-        addEventListener('keydown', () => track.play(), { once: true });
+        addEventListener('pointerdown', () => track.play(), { once: true });
         </script>`,
     '/reference-clock.html': `<!doctype html><title>clock</title><p id="t">90</p><script>
         let t = 90;
@@ -175,8 +175,8 @@ for (let run = 0; run <= STARTUP_RUNS; run++) {
         beforeTitle.push(figures.bytes);
     }
     if (run === STARTUP_RUNS) {
-        // The first key starts the title music; then every track is fetched.
-        await page.keyboard.press('Shift');
+        // The first click starts the title music; then every track is fetched.
+        await page.mouse.click(5, 5);
         await page.waitForFunction(() => window.quorvane.trace.some((t) => t.name === 'music'), null,
                                    { timeout: 10000 });
         const trace = await page.evaluate(() => window.quorvane.trace);
@@ -198,27 +198,30 @@ for (let run = 0; run <= STARTUP_RUNS; run++) {
 
 say(`CPU on the title screen, ${SCENE_SECONDS} s`);
 const title = await openGame();
-await title.page.keyboard.press('Shift');  // the title music plays, as it would for a player
-await title.page.waitForTimeout(1500);
+await title.page.mouse.click(5, 5);  // the title music plays, as it would for a player
+await title.page.waitForTimeout(5000);  // and what the page fetches after the title is in
+if (!(await title.page.evaluate(() => window.quorvane.audio().music))) {
+    say('the title music does not play: the title screen is measured without it');
+}
 const cpuTitle = await cpuShare(SCENE_SECONDS);
 
 say(`CPU in a round (with the invincibility password, so that it goes on), ${SCENE_SECONDS} s`);
 await typePassword(title.page, 'SteelSkinOn');
 await title.page.click('[data-name="cmdPlay"]');
 await title.page.waitForFunction(() => document.body.dataset.drawn === 'frmGameMain');
-await title.page.waitForTimeout(1000);
+await title.page.waitForTimeout(3000);
 const cpuRound = await cpuShare(SCENE_SECONDS);
 await title.context.close();
 
 say(`CPU of the references, ${SCENE_SECONDS} s each`);
-async function referenceCpu(url, key) {
+async function referenceCpu(url, click) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 1024 } });
     const page = await context.newPage();
     await page.goto(`${origin}${url}`);
-    if (key) {
-        await page.keyboard.press('Shift');
+    if (click) {
+        await page.mouse.click(5, 5);
     }
-    await page.waitForTimeout(1500);
+    await page.waitForTimeout(5000);
     const share = await cpuShare(SCENE_SECONDS);
     await context.close();
     return share;
@@ -230,7 +233,7 @@ const cpuClockReference = await referenceCpu('/reference-clock.html', false);
 
 say(`${CLICKS} shots on the street, timed by the page's trace`);
 const game = await openGame('?trace');
-await game.page.keyboard.press('Shift');
+await game.page.mouse.click(5, 5);
 await typePassword(game.page, 'SteelSkinOn');
 await game.page.click('[data-name="cmdPlay"]');
 await game.page.waitForFunction(() => document.body.dataset.drawn === 'frmGameMain');
@@ -284,7 +287,7 @@ row('start-up to title drawn, median', ms(median(startups)), `${startups.length}
 row('bytes before the title, median', mb(median(beforeTitle)), '', '', '< 2 MB',
     verdict(median(beforeTitle) < 2e6));
 row('bytes in all, with the four tracks', mb(totalBytes), '', '', '< 5 MB', verdict(totalBytes < 5e6));
-row('title music: first key to start', ms(musicAfterGesture), `+ ${ms(outputLatency)} output`, '',
+row('title music: first click to start', ms(musicAfterGesture), `+ ${ms(outputLatency)} output`, '',
     '< 500 ms', verdict(musicAfterGesture + (Number.isFinite(outputLatency) ? outputLatency : 0) < 500));
 // CPU of all the browser's processes (browser, renderer, audio, GPU, network).
 row(`CPU on the title screen, ${SCENE_SECONDS} s`, pct(cpuTitle), `${pct(cpuMusicReference)} music page`,
