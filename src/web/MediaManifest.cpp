@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "media/MediaPath.h"
+
 namespace vq::web {
 
 namespace {
@@ -79,15 +81,10 @@ std::string MediaManifest::normalize(const std::string& mediaPath, const std::st
     if (!appFolder.empty() && literal.starts_with(appFolder)) {
         literal.erase(0, appFolder.size());
     }
-    std::string out;
-    out.reserve(literal.size());
-    for (char c : literal) {
-        const char s = (c == '\\') ? '/' : c;
-        if (s == '/' && (out.empty() || out.back() == '/')) {
-            continue;  // no leading separator: the page's folder is the root
-        }
-        out.push_back(s);
-    }
+    // The game's own rule for the literal; the page's folder is the root, so no leading "/".
+    std::string out = normalizeMediaPath(literal, "");
+    out.erase(0, out.find_first_not_of('/') == std::string::npos ? out.size()
+                                                                 : out.find_first_not_of('/'));
     return out;
 }
 
