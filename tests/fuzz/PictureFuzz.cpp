@@ -7,6 +7,7 @@
 // them as a black box, and its coverage counts only the game's own checks around them.
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QThreadPool>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +38,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::filesystem::create_directories(folder + "/Pictures");
     static vq::view::QtPictures loader(folder);
     pictures = &loader;
+    // Qt converts big pictures on pooled threads, which otherwise linger for half a minute:
+    // the leak check at exit must not find them half-way through ending.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
+    std::atexit([] { QThreadPool::globalInstance()->waitForDone(); });
     return 0;
 }
 
