@@ -99,6 +99,69 @@
         return bitmaps.get(url);
     }
 
+    // What the bytes of a picture file are, from the bytes themselves, as the desktop decides.
+    function pictureType(bytes) {
+        const b = new Uint8Array(bytes, 0, Math.min(bytes.byteLength, 4));
+        if (b[0] === 0x42 && b[1] === 0x4d) {
+            return 'image/bmp';
+        }
+        if (b[0] === 0x89 && b[1] === 0x50 && b[2] === 0x4e && b[3] === 0x47) {
+            return 'image/png';
+        }
+        if (b[0] === 0xff && b[1] === 0xd8) {
+            return 'image/jpeg';
+        }
+        if (b[0] === 0x47 && b[1] === 0x49 && b[2] === 0x46) {
+            return 'image/gif';
+        }
+        return '';
+    }
+
+    // A file's picture as the game draws it: opaque, whatever the file holds. A picture with an
+    // alpha channel would otherwise be drawn see-through, and a gangster with alpha 0 would
+    // shoot while invisible. The colours stay as stored: the pixels are read with straight
+    // alpha and only each alpha is set to full. (A browser without WebCodecs' ImageDecoder
+    // draws the picture as it decodes it.)
+    async function opaquePicture(bytes) {
+        const type = pictureType(bytes);
+        if (typeof ImageDecoder !== 'undefined' && type && await ImageDecoder.isTypeSupported(type)) {
+            const decoder = new ImageDecoder({
+                data: bytes, type, premultiplyAlpha: 'none', colorSpaceConversion: 'none',
+            });
+            try {
+                const { image } = await decoder.decode();
+                // The frame's own layout keeps the colours as stored; a conversion would not.
+                const order = { RGBA: [0, 1, 2], RGBX: [0, 1, 2], BGRA: [2, 1, 0], BGRX: [2, 1, 0] }[image.format];
+                if (!order) {
+                    // Planar colour (a JPEG, say): nothing see-through to undo.
+                    const plain = await createImageBitmap(image);
+                    image.close();
+                    return plain;
+                }
+                const width = image.displayWidth;
+                const height = image.displayHeight;
+                const raw = new Uint8Array(image.allocationSize());
+                const [layout] = await image.copyTo(raw);
+                image.close();
+                const pixels = new Uint8ClampedArray(width * height * 4);
+                for (let y = 0; y < height; y++) {
+                    let from = layout.offset + y * layout.stride;
+                    let to = y * width * 4;
+                    for (let x = 0; x < width; x++, from += 4, to += 4) {
+                        pixels[to] = raw[from + order[0]];
+                        pixels[to + 1] = raw[from + order[1]];
+                        pixels[to + 2] = raw[from + order[2]];
+                        pixels[to + 3] = 255;
+                    }
+                }
+                return createImageBitmap(new ImageData(pixels, width, height));
+            } finally {
+                decoder.close();
+            }
+        }
+        return createImageBitmap(new Blob([bytes], { type }));
+    }
+
     async function fetchPicture(url) {
         let response;
         try {
@@ -111,7 +174,7 @@
         }
         let decoded;
         try {
-            decoded = await createImageBitmap(await response.blob());
+            decoded = await opaquePicture(await response.arrayBuffer());
         } catch (error) {
             return { ok: false, why: 'not a picture' };
         }
@@ -446,7 +509,9 @@
                 canvas.width = picture.w * scale;
                 canvas.height = picture.h * scale;
             }
-            canvas.getContext('2d').drawImage(decoded, 0, 0, canvas.width, canvas.height);
+            const context = canvas.getContext('2d');
+            context.clearRect(0, 0, canvas.width, canvas.height);  // nothing of the last picture
+            context.drawImage(decoded, 0, 0, canvas.width, canvas.height);
             painted();
         };
         const ready = readyBitmaps.get(url);
@@ -1147,6 +1212,28 @@
             decoded: [...audio.ready.keys()],
         }),
         busy: () => busy,
+        // A run-time picture as the page will draw it: whether it is opaque, and the colours
+        // of the given pixels.
+        picture: (url, points = []) => {
+            const status = pictures.get(url);
+            const decoded = readyBitmaps.get(url);
+            if (!status || !status.ok || !decoded) {
+                return status || null;
+            }
+            const canvas = new OffscreenCanvas(decoded.width, decoded.height);
+            const context = canvas.getContext('2d');
+            context.drawImage(decoded, 0, 0);
+            const data = context.getImageData(0, 0, decoded.width, decoded.height).data;
+            let opaque = true;
+            for (let i = 3; i < data.length; i += 4) {
+                opaque = opaque && data[i] === 255;
+            }
+            const colours = points.map(([x, y]) => {
+                const i = (y * decoded.width + x) * 4;
+                return [data[i], data[i + 1], data[i + 2]];
+            });
+            return { ...status, opaque, colours };
+        },
     };
 
     boot().catch((error) => {

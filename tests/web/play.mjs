@@ -37,6 +37,45 @@ const types = {
     '.opus': 'audio/ogg', '.woff2': 'font/woff2', '.txt': 'text/plain',
 };
 const brokenPicture = 'Pictures/Front_Gangster.bmp';
+const seeThroughPicture = 'Pictures/Top_Right_Gangster.bmp';
+
+// The same picture as a 32-bit bitmap whose pixels have alpha 0 but for one, so that a reader
+// cannot take the alpha channel for an unused one: the game draws it opaque all the same.
+function seeThrough(bmp24) {
+    const width = bmp24.readInt32LE(18);
+    const height = bmp24.readInt32LE(22);
+    const from = bmp24.readUInt32LE(10);
+    const stride24 = Math.ceil((width * 3) / 4) * 4;
+    const rows = Math.abs(height);
+    const header = 14 + 124;
+    const out = Buffer.alloc(header + width * rows * 4);
+    out.write('BM', 0, 'latin1');
+    out.writeUInt32LE(out.length, 2);
+    out.writeUInt32LE(header, 10);
+    out.writeUInt32LE(124, 14);       // BITMAPV5HEADER
+    out.writeInt32LE(width, 18);
+    out.writeInt32LE(height, 22);
+    out.writeUInt16LE(1, 26);
+    out.writeUInt16LE(32, 28);
+    out.writeUInt32LE(3, 30);         // bit fields
+    out.writeUInt32LE(width * rows * 4, 34);
+    out.writeUInt32LE(0x00ff0000, 54); // red
+    out.writeUInt32LE(0x0000ff00, 58); // green
+    out.writeUInt32LE(0x000000ff, 62); // blue
+    out.writeUInt32LE(0xff000000, 66); // alpha
+    out.write('BGRs', 70, 'latin1');
+    for (let y = 0; y < rows; y++) {
+        for (let x = 0; x < width; x++) {
+            const a = from + y * stride24 + x * 3;
+            const b = header + (y * width + x) * 4;
+            out[b] = bmp24[a];
+            out[b + 1] = bmp24[a + 1];
+            out[b + 2] = bmp24[a + 2];
+            out[b + 3] = x === 0 && y === 0 ? 255 : 0;
+        }
+    }
+    return out;
+}
 
 const server = http.createServer((request, response) => {
     let url = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -53,8 +92,12 @@ const server = http.createServer((request, response) => {
         response.writeHead(404).end();
         return;
     }
-    const body = broken && url === `/${brokenPicture}` ? Buffer.from('BM not a picture at all')
-                                                       : fs.readFileSync(file);
+    let body = fs.readFileSync(file);
+    if (broken && url === `/${brokenPicture}`) {
+        body = Buffer.from('BM not a picture at all');
+    } else if (broken && url === `/${seeThroughPicture}`) {
+        body = seeThrough(body);
+    }
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
     response.end(body);
 });
@@ -443,7 +486,8 @@ await step('"Quit" and "E&xit" (X in the open menu) end the game too', async () 
 check(first.errors.length === 0, `page errors: ${first.errors.join('; ')}`);
 await first.context.close();
 
-// A whole round, from a copy of the site whose front gangster's file holds no picture.
+// A whole round, from a copy of the site whose front gangster's file holds no picture and whose
+// gangster in the top right window is drawn with alpha 0.
 const round = await newGame({ at: '/broken/?trace' });
 await step('a real round: gangsters shot where they show, the score up, the pips down, the end', async () => {
     const p = round.page;
@@ -471,6 +515,8 @@ await step('a real round: gangsters shot where they show, the score up, the pips
     const client = await p.locator('.client').boundingBox();
     let hits = 0;
     let frontHits = 0;
+    const unseen = new Set();
+    const placeOf = { imgFEnemy: 'F', imgTLEnemy: 'TL', imgTREnemy: 'TR', imgBLEnemy: 'BL', imgBREnemy: 'BR' };
     let lowestPips = 10;
     let scored = false;
     let ended = null;
@@ -483,14 +529,26 @@ await step('a real round: gangsters shot where they show, the score up, the pips
         if (ended) {
             break;
         }
+        // The gangsters the page shows, with their pictures, before and after the camera.
+        const showing = () => p.evaluate(() => [...document.querySelectorAll('.client canvas')]
+            .filter((c) => c.style.display !== 'none').map((c) => `${c.dataset.name}|${c.dataset.url}`));
+        const before = await showing();
         let shot;
         try {
             shot = await clientShot(p);
         } catch (error) {
             continue;  // the screen changed under the camera
         }
+        const after = await showing();
         if (await p.evaluate(() => document.querySelector('dialog[open]') !== null)) {
             continue;  // the end message came: its backdrop shades the screen
+        }
+        // A gangster that stood still in front of the camera must be in the picture.
+        for (const entry of before.filter((b) => after.includes(b))) {
+            const [x, y] = places[placeOf[entry.split('|')[0]]];
+            if (!differs(shot.at(x, y), street.at(x, y))) {
+                unseen.add(entry);
+            }
         }
         const red = pips.filter(([x, y]) => !differs(shot.at(x, y), [255, 0, 0])).length;
         lowestPips = Math.min(lowestPips, red);
@@ -519,6 +577,8 @@ await step('a real round: gangsters shot where they show, the score up, the pips
     check(hits > 0, 'no gangster was ever seen');
     check(scored, `the score never changed after ${hits} shots at gangsters`);
     check(lowestPips < 10, 'the health pips never fell');
+    // Every gangster on view is seen: the top right window's, with alpha 0, too.
+    check(unseen.size === 0, `gangsters shown but not seen: ${[...unseen].join(', ')}`);
     check(await health() !== 'Health: 10 of 10', 'the health meter never fell');
     await screenshot(p, 'round-end');
     const trace = await p.evaluate(() => window.quorvane.trace);
@@ -526,6 +586,7 @@ await step('a real round: gangsters shot where they show, the score up, the pips
     check(trace.some((t) => t.name === 'click'), 'no click traced');
     // The broken picture: the built-in one in its place, and one console line.
     const lines = round.consoleLines.filter((l) => l.includes('cannot show picture'));
+    check(!lines.some((l) => l.includes('Top_Right')), 'the see-through picture was refused');
     check(lines.length <= 1, `the broken picture was reported ${lines.length} times`);
     if (frontHits > 0) {
         equal(lines, ['error: Vescarro\'s Quorvane: cannot show picture "Pictures/Front_Gangster.bmp": '
@@ -535,6 +596,24 @@ await step('a real round: gangsters shot where they show, the score up, the pips
     await waitForScreen(p, 'frmInfo');
     await screenshot(p, 'round-history-1');
     console.log(`    ${hits} shots at gangsters, pips down to ${lowestPips}, "${ended}"`);
+});
+await step('a picture file with alpha 0 is drawn opaque, in the colours it stores', async () => {
+    // The 24-bit original: bottom-up rows of blue, green, red.
+    const original = fs.readFileSync(path.join(site, seeThroughPicture));
+    const width = original.readInt32LE(18);
+    const height = original.readInt32LE(22);
+    const stride = Math.ceil((width * 3) / 4) * 4;
+    const stored = (x, y) => {
+        const at = original.readUInt32LE(10) + (height - 1 - y) * stride + x * 3;
+        return [original[at + 2], original[at + 1], original[at]];
+    };
+    const points = [[23, 30], [10, 60], [40, 80], [5, 5]];
+    const shown = await round.page.evaluate(([url, p]) => window.quorvane.picture(url, p),
+                                            [seeThroughPicture, points]);
+    check(shown && shown.ok, `the picture was refused: ${JSON.stringify(shown)}`);
+    equal([shown.width, shown.height], [width, height], 'its size');
+    check(shown.opaque, 'the picture is drawn see-through');
+    equal(shown.colours, points.map(([x, y]) => stored(x, y)), 'its colours');
 });
 check(round.errors.length === 0, `page errors: ${round.errors.join('; ')}`);
 await round.context.close();
