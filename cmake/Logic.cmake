@@ -3,6 +3,7 @@
 set(VQ_LOGIC_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../src/Game.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/shell/Accessible.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../src/shell/Appearance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/shell/ClockRandom.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/shell/GameClock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/shell/Controls.cpp
@@ -21,5 +22,6 @@ set(VQ_LOGIC_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../src/title/TitleScreen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/history/HistoryTexts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/history/InfoPage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../src/media/CommandPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/media/MediaPath.cpp
 )

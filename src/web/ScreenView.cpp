@@ -11,17 +11,6 @@
 
 namespace vq::web {
 
-PixelRect pixelRect(const TwipRect& r) {
-    const int x = pixels(r.left);
-    const int y = pixels(r.top);
-    return PixelRect{x, y, pixels(r.left + r.width) - x, pixels(r.top + r.height) - y};
-}
-
-TwipPoint twipsAt(double x, double y) {
-    return TwipPoint{static_cast<int>(std::floor(x * kTwipsPerPixel)),
-                     static_cast<int>(std::floor(y * kTwipsPerPixel))};
-}
-
 Mnemonic mnemonic(const std::string& caption) {
     Mnemonic m;
     m.text.reserve(caption.size());
@@ -38,54 +27,14 @@ Mnemonic mnemonic(const std::string& caption) {
 }
 
 FontView fontView(const FontDesign& font) {
-    struct StandIn {
-        std::string_view designed;
-        const char* embedded;
-    };
-    // The same faces the desktop embeds for the ones the screens were designed with.
-    static constexpr StandIn kStandIns[] = {
-        {"Rockwell", "Roboto Slab"},
-        {"Modern No. 20", "Old Standard TT"},
-        {"OCRB", "OCR B"},
-        {"Papyrus", "Goudy Bookletter 1911"},
-        {"MS Reference Serif", "DejaVu Serif Condensed"},
-        {"MS Sans Serif", "Liberation Sans"},
-    };
-    FontView view;
-    view.family = font.family;
-    for (const StandIn& s : kStandIns) {
-        if (s.designed == font.family) {
-            view.family = s.embedded;
-        }
-    }
-    // Point sizes are meant at 96 dpi.
-    view.pixelSize = static_cast<int>(std::lround(font.points * 96.0 / 72.0));
-    view.bold = font.bold;
-    return view;
+    const Face face = faceOf(font);
+    return FontView{face.family, face.pixelSize, face.bold};
 }
 
-std::string cssColor(const Color& c) {
-    std::uint8_t r = c.red;
-    std::uint8_t g = c.green;
-    std::uint8_t b = c.blue;
-    if (c.system) {
-        switch (c.role) {
-            case SystemColor::ButtonFace:
-                r = g = b = 240;
-                break;
-            case SystemColor::ButtonShadow:
-                r = g = b = 160;
-                break;
-            case SystemColor::AppWorkspace:
-                r = g = b = 171;
-                break;
-            case SystemColor::ButtonText:
-                r = g = b = 0;
-                break;
-        }
-    }
+std::string cssColor(const Color& color) {
+    const Rgb c = rgbOf(color);
     char out[8];
-    std::snprintf(out, sizeof out, "#%02x%02x%02x", r, g, b);
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", c.red, c.green, c.blue);
     return out;
 }
 
@@ -112,15 +61,7 @@ ControlView controlView(const Control& control) {
     switch (control.kind()) {
         case ControlKind::Label: {
             const auto& label = static_cast<const Label&>(control);
-            view.text.reserve(label.caption().size());
-            // Captions break lines with CR LF.
-            for (std::size_t i = 0; i < label.caption().size(); ++i) {
-                const char c = label.caption()[i];
-                if (c == '\r' && i + 1 < label.caption().size() && label.caption()[i + 1] == '\n') {
-                    continue;
-                }
-                view.text.push_back(c);
-            }
+            view.text = withLineFeeds(label.caption());
             view.font = fontView(label.font());
             view.centred = label.align() == TextAlign::Center;
             view.color = cssColor(label.color());

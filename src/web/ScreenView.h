@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/Appearance.h"
 #include "shell/Controls.h"
 #include "shell/Geometry.h"
 
@@ -17,22 +18,11 @@ namespace vq::web {
 // CSS colours, web font faces, picture addresses). Plain values, built afresh from the screen
 // whenever it changes, so that the page holds no rule and the host can send only what changed.
 
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const PixelRect&) const = default;
-};
-
-// Twips to pixels as a window system places a control given in twips: each edge rounded to
-// the nearest pixel, so that neighbours meet exactly where they do on the desktop.
-constexpr int pixels(int twips) {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-PixelRect pixelRect(const TwipRect& r);
-// A point in (possibly fractional) client pixels as twips, as the desktop reads a click.
-TwipPoint twipsAt(double x, double y);
+// Pixels, colours and faces as every view of the game shows them (shell/Appearance.h).
+using vq::PixelRect;
+using vq::pixelRect;
+using vq::pixels;
+using vq::twipsAt;
 
 // A caption with its access key: "E&xit" is "Exit" with the key at index 1; "&&" is a plain
 // "&". `key` is -1 when the caption has none.

@@ -7,100 +7,37 @@
 
 namespace vq::web {
 
-// One of the players the screens own (mmcBG, mmcGunshot), driven by FileName and Command.
-class WebPlayer : public SoundPlayer {
+// One of the players the screens own (mmcBG, mmcGunshot): the commands' rules are
+// CommandPlayer's, as on the desktop; here they meet the page's Web Audio.
+class WebPlayer : public media::CommandPlayer {
 public:
-    WebPlayer(WebSound& sound, std::string name) : sound_(sound), name_(std::move(name)) {}
-    ~WebPlayer() override { closeFile(); }
+    explicit WebPlayer(WebSound& sound) : CommandPlayer(sound.music_), sound_(sound) {}
+    ~WebPlayer() override { release(); }
     WebPlayer(const WebPlayer&) = delete;
     WebPlayer& operator=(const WebPlayer&) = delete;
 
-    void setFileName(const std::string& path) override { fileName_ = path; }
-
-    void setCommand(const std::string& command) override {
-        if (command == "Open") {
-            open();
-        } else if (command == "Play") {
-            play();
-        } else if (command == "Stop") {
-            stop();
-        } else if (command == "Close") {
-            closeFile();
-        } else if (command == "Sound") {
-            sound();
-        }
-    }
-
-    void setNotify(std::function<void(std::int16_t)> handler) override {
-        notify_ = std::move(handler);
-    }
-
-    // The page saw the end of the track started for `generation`.
-    void ended(std::uint64_t generation) {
-        if (!playing_ || generation != generation_) {
-            return;
-        }
-        playing_ = false;
-        if (notify_) {
-            notify_(1);
-        }
-    }
-
 private:
-    void open() {
-        closeFile();
-        opened_ = sound_.manifest_.resolve(fileName_, sound_.appFolder_);
+    bool openFile(const std::string& mediaPath) override {
+        opened_ = sound_.manifest_.resolve(mediaPath, sound_.appFolder_);
         if (!opened_) {
-            sound_.reportUnplayable(fileName_, "file not found");
+            sound_.reportUnplayable(mediaPath, "file not found");
         }
+        return opened_.has_value();
     }
 
-    void play() {
-        if (!opened_) {
-            return;
-        }
-        stop();
-        if (sound_.musicOwner_ != nullptr && sound_.musicOwner_ != this) {
-            sound_.musicOwner_->stop();
-        }
-        generation_ = ++sound_.generation_;
-        sound_.musicOwner_ = this;
-        playing_ = true;
-        sound_.page_.playMusic(*opened_, generation_);
+    bool startTrack(std::uint64_t generation) override {
+        sound_.page_.playMusic(*opened_, generation);
+        return true;
     }
 
-    void stop() {
-        if (sound_.musicOwner_ != this) {
-            return;
-        }
-        ++sound_.generation_;
-        if (playing_) {
-            playing_ = false;
-            sound_.page_.stopMusic();
-        }
-    }
+    void haltTrack() override { sound_.page_.stopMusic(); }
 
-    void closeFile() {
-        stop();
-        if (sound_.musicOwner_ == this) {
-            sound_.musicOwner_ = nullptr;
-        }
-        opened_.reset();
-    }
+    void closeFile() override { opened_.reset(); }
 
-    void sound() {
-        if (opened_) {
-            sound_.page_.playSound(*opened_);
-        }
-    }
+    void playOnce() override { sound_.page_.playSound(*opened_); }
 
     WebSound& sound_;
-    std::string name_;
-    std::string fileName_;
     std::optional<std::string> opened_;  // the file beside the page, once opened
-    bool playing_ = false;
-    std::uint64_t generation_ = 0;
-    std::function<void(std::int16_t)> notify_;
 };
 
 WebSound::WebSound(Page& page, const MediaManifest& manifest, std::string appFolder)
@@ -109,13 +46,12 @@ WebSound::WebSound(Page& page, const MediaManifest& manifest, std::string appFol
 WebSound::~WebSound() = default;
 
 std::unique_ptr<SoundPlayer> WebSound::createPlayer(const std::string& name) {
-    return std::make_unique<WebPlayer>(*this, name);
+    (void)name;
+    return std::make_unique<WebPlayer>(*this);
 }
 
 void WebSound::musicEnded(std::uint64_t generation) {
-    if (musicOwner_ != nullptr) {
-        musicOwner_->ended(generation);
-    }
+    music_.ended(generation);
 }
 
 void WebSound::reportUnplayable(const std::string& mediaPath, const std::string& why) {

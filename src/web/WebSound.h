@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "media/CommandPlayer.h"
 #include "shell/Platform.h"
 #include "web/MediaManifest.h"
 
@@ -44,9 +45,9 @@ private:
     const MediaManifest& manifest_;
     std::string appFolder_;
     std::set<std::string> reported_;
-    WebPlayer* musicOwner_ = nullptr;
-    // Goes up whenever a track starts or stops, so that an end of an older track is stale.
-    std::uint64_t generation_ = 0;
+    // The players' one music stream: the page tags each end it reports with the generation it
+    // was given, so that the end of an older track is known to be stale.
+    media::MusicStream music_;
 };
 
 }  // namespace vq::web

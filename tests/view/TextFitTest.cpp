@@ -22,7 +22,7 @@ namespace {
 ::testing::AssertionResult fits(const std::string& caption, const FontDesign& font,
                                 const TwipRect& box, int visibleWidth) {
     const QFont f = qtFont(font);
-    const QRect r = pixelRect(box);
+    const QRect r = qtRect(box);
     const int width = std::min(r.width(), visibleWidth);
     const QFontMetricsF metrics(f);
     const QString text = displayText(caption);
@@ -78,7 +78,7 @@ TEST(TextFitTest, EveryCaptionOfEveryScreenFitsItsLabel) {
                 continue;
             }
             const auto& label = static_cast<const Label&>(*c);
-            const int visible = clientWidth - pixelRect(label.rect()).x();
+            const int visible = clientWidth - qtRect(label.rect()).x();
             EXPECT_TRUE(fits(label.caption(), label.font(), label.rect(), visible))
                 << screenName(id) << "." << label.name();
         }

@@ -39,7 +39,7 @@ std::string str(const QString& s) {
 std::string controlsJson(const vq::Form& form) {
     std::string out;
     for (const auto& control : form.controls()) {
-        QRect at = vq::view::pixelRect(control->rect());
+        QRect at = vq::view::qtRect(control->rect());
         std::string extra;
         if (control->kind() == vq::ControlKind::Image) {
             const auto& box = static_cast<const vq::ImageBox&>(*control);

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "media/CommandPlayer.h"
 #include "media/MediaPath.h"
 #include "shell/Trace.h"
 
@@ -105,134 +106,89 @@ std::optional<double> wavSoundPresent(const std::filesystem::path& file) {
 
 }  // namespace
 
-// One of the players the screens own (mmcBG, mmcGunshot), driven by FileName and Command.
-class SdlPlayer : public SoundPlayer {
+// One of the players the screens own (mmcBG, mmcGunshot): the commands' rules are
+// CommandPlayer's; here they meet SDL_mixer.
+class SdlPlayer : public CommandPlayer {
 public:
     static constexpr const char* kNoSound = "holds no sound";
 
-    SdlPlayer(SdlSound& sound, std::string name) : sound_(sound), name_(std::move(name)) {}
-    ~SdlPlayer() override { closeFile(); }
-
-    void setFileName(const std::string& path) override { fileName_ = path; }
-
-    void setCommand(const std::string& command) override {
-        if (command == "Open") {
-            open();
-        } else if (command == "Play") {
-            play();
-        } else if (command == "Stop") {
-            stop();
-        } else if (command == "Close") {
-            closeFile();
-        } else if (command == "Sound") {
-            sound();
-        }
-    }
-
-    void setNotify(std::function<void(std::int16_t)> handler) override {
-        notify_ = std::move(handler);
-    }
-
-    // The track this player started has ended by itself.
-    void ranToEnd(std::uint64_t generation) {
-        if (!playing_ || generation != generation_) {
-            return;
-        }
-        playing_ = false;
-        if (notify_) {
-            notify_(1);
-        }
-    }
+    explicit SdlPlayer(SdlSound& sound) : CommandPlayer(sound.music_), sound_(sound) {}
+    ~SdlPlayer() override { release(); }
+    SdlPlayer(const SdlPlayer&) = delete;
+    SdlPlayer& operator=(const SdlPlayer&) = delete;
 
 private:
-    void open() {
-        closeFile();
-        openedName_ = fileName_;
-        opened_ = resolveMediaPath(fileName_, sound_.appFolder_);
+    bool openFile(const std::string& mediaPath) override {
+        opened_ = resolveMediaPath(mediaPath, sound_.appFolder_);
         if (!opened_) {
-            sound_.reportUnplayable(fileName_, "file not found");
+            sound_.reportUnplayable(mediaPath, "file not found");
         }
+        return opened_.has_value();
     }
 
-    void play() {
-        if (!opened_ || !sound_.open_) {
-            return;
+    bool prepareTrack() override {
+        freeMusic();
+        if (!sound_.open_) {
+            return false;
         }
-        stop();
         const std::optional<double> present = wavSoundPresent(*opened_);
         if (present && *present <= 0.0) {
-            sound_.reportUnplayable(openedName_, kNoSound);
-            return;
+            sound_.reportUnplayable(openedName(), kNoSound);
+            return false;
         }
         music_ = Mix_LoadMUS(opened_->c_str());
         if (music_ == nullptr) {
-            sound_.reportUnplayable(openedName_, Mix_GetError());
-            return;
+            sound_.reportUnplayable(openedName(), Mix_GetError());
+            return false;
         }
         // Less sound than the mixer plays in one buffer is none to a listener, and its end
         // would come at every buffer all the same. (A length the decoder cannot tell is
         // negative: such a track plays.)
         const double seconds = Mix_MusicDuration(music_) * present.value_or(1.0);
         if (seconds >= 0.0 && seconds * sound_.sampleRate_ < SdlSound::kBufferFrames) {
-            Mix_FreeMusic(music_);
-            music_ = nullptr;
-            sound_.reportUnplayable(openedName_, kNoSound);
-            return;
+            freeMusic();
+            sound_.reportUnplayable(openedName(), kNoSound);
+            return false;
         }
-        if (sound_.musicOwner_ != nullptr && sound_.musicOwner_ != this) {
-            sound_.musicOwner_->stop();
-        }
-        generation_ = ++sound_.musicGeneration_;
-        sound_.musicOwner_ = this;
-        playing_ = true;
+        return true;
+    }
+
+    bool startTrack(std::uint64_t /*generation*/) override {
         if (Mix_PlayMusic(music_, 0) != 0) {
-            playing_ = false;
-            sound_.reportUnplayable(openedName_, Mix_GetError());
+            sound_.reportUnplayable(openedName(), Mix_GetError());
+            return false;
         }
+        return true;
     }
 
-    void stop() {
-        if (sound_.musicOwner_ != this) {
-            return;
-        }
-        // The end that halting reports is not a natural one.
-        ++sound_.musicGeneration_;
-        playing_ = false;
-        Mix_HaltMusic();
-    }
+    void haltTrack() override { Mix_HaltMusic(); }
 
-    void closeFile() {
-        stop();
-        if (sound_.musicOwner_ == this) {
-            sound_.musicOwner_ = nullptr;
-        }
-        if (music_ != nullptr) {
-            Mix_FreeMusic(music_);
-            music_ = nullptr;
-        }
+    void closeFile() override {
+        freeMusic();
         opened_.reset();
     }
 
-    void sound() {
-        if (!opened_ || !sound_.open_) {
+    void playOnce() override {
+        if (!sound_.open_) {
             return;
         }
         if (Mix_Chunk* c = sound_.chunk(opened_->string())) {
             sound_.playChunk(c);
         } else {
-            sound_.reportUnplayable(openedName_, Mix_GetError());
+            sound_.reportUnplayable(openedName(), Mix_GetError());
+        }
+    }
+
+    void freeMusic() {
+        if (music_ != nullptr) {
+            Mix_FreeMusic(music_);
+            music_ = nullptr;
         }
     }
 
     SdlSound& sound_;
-    std::string name_;
-    std::string fileName_;
-    std::string openedName_;
     std::optional<std::filesystem::path> opened_;
     Mix_Music* music_ = nullptr;
-    bool playing_ = false;
-    std::uint64_t generation_ = 0;
-    std::function<void(std::int16_t)> notify_;
 };
 
 SdlSound::SdlSound(std::string appFolder) : appFolder_(std::move(appFolder)) {
@@ -287,7 +243,8 @@ std::string SdlSound::driver() const {
 }
 
 std::unique_ptr<SoundPlayer> SdlSound::createPlayer(const std::string& name) {
-    return std::make_unique<SdlPlayer>(*this, name);
+    (void)name;
+    return std::make_unique<SdlPlayer>(*this);
 }
 
 void SdlSound::preload(const std::string& mediaPath) {
@@ -333,16 +290,14 @@ void SdlSound::musicFinishedHook() {
     if (self == nullptr) {
         return;
     }
-    const std::uint64_t generation = self->musicGeneration_.load();
+    const std::uint64_t generation = self->music_.generation();
     // Queued on the sound system itself: dropped if it is gone by then.
     QMetaObject::invokeMethod(
         self, [self, generation] { self->musicFinished(generation); }, Qt::QueuedConnection);
 }
 
 void SdlSound::musicFinished(std::uint64_t generation) {
-    if (musicOwner_ != nullptr) {
-        musicOwner_->ranToEnd(generation);
-    }
+    music_.ended(generation);
 }
 
 }  // namespace vq::media

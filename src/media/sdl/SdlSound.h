@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "media/CommandPlayer.h"
 #include "shell/Platform.h"
 
 struct Mix_Chunk;
@@ -67,10 +68,9 @@ private:
     int sampleRate_ = 0;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> reported_;
-    SdlPlayer* musicOwner_ = nullptr;
-    // Goes up whenever the game starts or stops a track, so that an end reported by the audio
-    // thread for an older track is known to be stale.
-    std::atomic<std::uint64_t> musicGeneration_{0};
+    // The players' one music stream: an end the audio thread reports carries its generation,
+    // so that the end of an older track is known to be stale.
+    MusicStream music_;
 };
 
 }  // namespace vq::media

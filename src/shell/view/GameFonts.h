@@ -12,7 +12,4 @@ enum class FontTiming {
 // Makes the game's own faces known to Qt. Call once, after the application object exists.
 void loadGameFonts(FontTiming timing = FontTiming::Now);
 
-// The embedded face that stands in for a face the screens were designed with.
-QString standInFamily(const QString& designedFamily);
-
 }  // namespace vq::view

@@ -62,7 +62,7 @@ public:
         if (i == nullptr || area_.isNull()) {
             return {};
         }
-        const QRect local = pixelRect(i->rect).intersected(area_->rect());
+        const QRect local = qtRect(i->rect).intersected(area_->rect());
         return QRect(area_->mapToGlobal(local.topLeft()), local.size());
     }
     QAccessible::Role role() const override {

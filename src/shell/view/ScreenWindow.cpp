@@ -29,7 +29,7 @@ const QPixmap* pixmapOf(const Picture& picture) {
 }
 
 void paintLabel(QPainter& p, const Label& label) {
-    const QRect r = pixelRect(label.rect());
+    const QRect r = qtRect(label.rect());
     p.save();
     p.setClipRect(r);  // text below the label's bottom is cut off
     p.setFont(qtFont(label.font()));
@@ -78,13 +78,13 @@ void ClientArea::paintEvent(QPaintEvent* /*event*/) {
                 paintLabel(p, static_cast<const Label&>(*control));
                 break;
             case ControlKind::Shape:
-                p.fillRect(pixelRect(control->rect()),
+                p.fillRect(qtRect(control->rect()),
                            qtColor(static_cast<const Shape&>(*control).fill()));
                 break;
             case ControlKind::Image: {
                 const auto& box = static_cast<const ImageBox&>(*control);
                 if (const QPixmap* pm = pixmapOf(box.picture())) {
-                    const QRect at = pixelRect(box.rect());
+                    const QRect at = qtRect(box.rect());
                     p.drawPixmap(QRect(at.topLeft(), pm->deviceIndependentSize().toSize()), *pm);
                 }
                 break;
@@ -152,7 +152,7 @@ void ScreenWindow::buildButtons() {
     for (const ButtonDesign& b : screen_.design().buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), client_);
         button->setObjectName(QString::fromUtf8(b.name));
-        button->setGeometry(pixelRect(b.rect));
+        button->setGeometry(qtRect(b.rect));
         button->setEnabled(b.enabled);
         button->setAutoDefault(true);  // Enter presses the button that has the focus
         button->setAccessibleDescription(QString::fromUtf8(b.description));

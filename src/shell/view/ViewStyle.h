@@ -5,20 +5,18 @@
 #include <QRect>
 #include <QString>
 
+#include "shell/Appearance.h"
 #include "shell/Controls.h"
 #include "shell/Geometry.h"
 
 namespace vq::view {
 
-// How the screens' plain values turn into Qt's: twips into device-independent pixels, the
-// system colours into the classic desktop's, the described fonts into fonts we have.
+// How the screens' plain values turn into Qt's, by the rules every view shares
+// (shell/Appearance.h): twips into device-independent pixels, the system colours into the
+// classic desktop's, the described fonts into the faces we embed.
 
-inline int pixels(int twips) {
-    // Round to the nearest pixel, as a window system places a control given in twips.
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-
-QRect pixelRect(const TwipRect& r);
+// A place in twips as a rectangle of (device-independent) pixels.
+QRect qtRect(const TwipRect& r);
 QSize pixelSize(const TwipSize& s);
 // A point in pixels (fractional at high scale factors) as twips.
 TwipPoint twipsAt(const QPointF& pixelPoint);
