@@ -530,6 +530,20 @@ print_table() {
     echo "Load average when the bench started: $LOAD_AT_START ($(nproc) cores)."
 }
 
+# The figures the browser edition's table sets beside its own, when asked for (FIGURES=file).
+write_figures() {
+    [ -n "${FIGURES:-}" ] || return 0
+    {
+        echo "startup_ms=$STARTUP_GAME"
+        echo "cpu_title=$CPU_TITLE_GAME"
+        echo "cpu_round=$CPU_ROUND_GAME"
+        echo "shot_p50=$SHOT_P50"
+        echo "shot_p90=$SHOT_P90"
+        echo "paint_p50=$PAINT_P50"
+        echo "paint_p90=$PAINT_P90"
+    } >"$FIGURES"
+}
+
 LOAD_AT_START=$(cut -d' ' -f1-3 /proc/loadavg)
 measure_round_benchmark
 start_xvfb
@@ -539,3 +553,4 @@ measure_cpu
 measure_gunshot_at_sink
 measure_clicks
 print_table
+write_figures

@@ -1,7 +1,8 @@
 // Measures the browser edition in Debian's headless Chromium, served from 127.0.0.1, and prints
 // the browser edition's rows of ./bench's table. tools/bench/web.sh builds the site and runs this.
 //
-// Usage: node web-measure.mjs --site DIR
+// Usage: node web-measure.mjs --site DIR [--desktop FIGURES]
+//   FIGURES: key=value lines that tools/bench/measure.sh writes for the column beside ours.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -271,8 +272,20 @@ server.close();
 
 // --- the table -------------------------------------------------------------------------------
 
+// The desktop build's figures from the same ./bench run, for the column beside the browser's.
+const desktop = {};
+if (options.desktop && fs.existsSync(options.desktop)) {
+    for (const line of fs.readFileSync(options.desktop, 'utf8').split('\n')) {
+        const [key, value] = line.split('=');
+        if (key && value !== undefined) {
+            desktop[key.trim()] = Number(value);
+        }
+    }
+}
+
+// measure, browser, desktop, reference, ratio, target, verdict
 const row = (...cells) => console.log(
-    cells.map((c, i) => String(c).padEnd([36, 18, 28, 7, 9, 0][i])).join(' ').trimEnd());
+    cells.map((c, i) => String(c).padEnd([36, 14, 14, 24, 7, 9, 0][i])).join(' ').trimEnd());
 const ms = (v) => (Number.isFinite(v) ? `${v.toFixed(1)} ms` : 'n/a');
 const mb = (v) => (Number.isFinite(v) ? `${(v / 1e6).toFixed(2)} MB` : 'n/a');
 const pct = (v) => (Number.isFinite(v) ? `${v.toFixed(2)} % core` : 'n/a');
@@ -281,22 +294,33 @@ const verdict = (ok) => (ok ? 'ok' : 'MISSED');
 
 console.log('');
 console.log("Vescarro's Quorvane, browser edition (headless Chromium, served from 127.0.0.1)");
-row('measure', 'browser', 'reference', 'ratio', 'target', 'verdict');
-row('start-up to title drawn, median', ms(median(startups)), `${startups.length} runs`, '', '< 1 s',
-    verdict(median(startups) < 1000));
-row('bytes before the title, median', mb(median(beforeTitle)), '', '', '< 2 MB',
+const d = (key, format) => (key in desktop ? format(desktop[key]) : '');
+row('measure', 'browser', 'desktop', 'reference', 'ratio', 'target', 'verdict');
+row('start-up to title drawn, median', ms(median(startups)), d('startup_ms', ms),
+    `${startups.length} runs`, '', '< 1 s', verdict(median(startups) < 1000));
+row('bytes before the title, median', mb(median(beforeTitle)), '', '', '', '< 2 MB',
     verdict(median(beforeTitle) < 2e6));
-row('bytes in all, with the four tracks', mb(totalBytes), '', '', '< 5 MB', verdict(totalBytes < 5e6));
-row('title music: first click to start', ms(musicAfterGesture), `+ ${ms(outputLatency)} output`, '',
-    '< 500 ms', verdict(musicAfterGesture + (Number.isFinite(outputLatency) ? outputLatency : 0) < 500));
+row('bytes in all, with the four tracks', mb(totalBytes), '', '', '', '< 5 MB',
+    verdict(totalBytes < 5e6));
+row('title music: first click to start', ms(musicAfterGesture), '', `+ ${ms(outputLatency)} output`,
+    '', '< 500 ms',
+    verdict(musicAfterGesture + (Number.isFinite(outputLatency) ? outputLatency : 0) < 500));
 // CPU of all the browser's processes (browser, renderer, audio, GPU, network).
-row(`CPU on the title screen, ${SCENE_SECONDS} s`, pct(cpuTitle), `${pct(cpuMusicReference)} music page`,
-    ratio(cpuTitle, cpuMusicReference), '< 2 %', verdict(cpuTitle < 2));
-row(`CPU in a round, ${SCENE_SECONDS} s`, pct(cpuRound), `${pct(cpuClockReference)} clock page`,
-    ratio(cpuRound, cpuClockReference), '< 2 %', verdict(cpuRound < 2));
-row('gunshot: click to start p50', ms(median(shots)), `${shots.length} clicks paired`, '', '', '');
-row('gunshot: click to start p90', ms(quantile(shots, 0.9)), `+ ${ms(outputLatency)} output`, '',
-    '< 16 ms', verdict(quantile(shots, 0.9) < 16));
-row('input: click to paint p50', ms(median(paints)), `${paints.length} clicks paired`, '', '', '');
-row('input: click to paint p90', ms(quantile(paints, 0.9)), '', '', '< 16 ms',
+row(`CPU on the title screen, ${SCENE_SECONDS} s`, pct(cpuTitle), d('cpu_title', pct),
+    `${pct(cpuMusicReference)} music page`, ratio(cpuTitle, cpuMusicReference), '< 2 %',
+    verdict(cpuTitle < 2));
+row(`CPU in a round, ${SCENE_SECONDS} s`, pct(cpuRound), d('cpu_round', pct),
+    `${pct(cpuClockReference)} clock page`, ratio(cpuRound, cpuClockReference), '< 2 %',
+    verdict(cpuRound < 2));
+row('gunshot: click to start p50', ms(median(shots)), d('shot_p50', ms),
+    `${shots.length} clicks paired`, '', '', '');
+row('gunshot: click to start p90', ms(quantile(shots, 0.9)), d('shot_p90', ms),
+    `+ ${ms(outputLatency)} output`, '', '< 16 ms', verdict(quantile(shots, 0.9) < 16));
+row('input: click to paint p50', ms(median(paints)), d('paint_p50', ms),
+    `${paints.length} clicks paired`, '', '', '');
+row('input: click to paint p90', ms(quantile(paints, 0.9)), d('paint_p90', ms), '', '', '< 16 ms',
     verdict(quantile(paints, 0.9) < 16));
+console.log('');
+console.log('Desktop: the same figures of the desktop build from this run of ./bench (its table above):');
+console.log('  start-up to its title window mapped, CPU of its process, and its own trace from the mouse');
+console.log("  handler to the gunshot's play call and to the next paint.");

@@ -5,16 +5,20 @@
 # browser's processes on the title screen and in a round, and from the page's own trace the
 # time from a click to the gunshot's start and to the next frame.
 #
-# Usage: tools/bench/web.sh [--native DIR] [--out DIR]   (defaults: build/bench, build/bench-web)
+# Usage: tools/bench/web.sh [--native DIR] [--out DIR] [--desktop FIGURES]
+#   (defaults: build/bench, build/bench-web; FIGURES from tools/bench/measure.sh, for a desktop
+#   column beside the browser's)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=build/bench
 out=build/bench-web
+desktop=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --native) native=$2; shift 2 ;;
         --out) out=$2; shift 2 ;;
-        *) echo "usage: $0 [--native DIR] [--out DIR]" >&2; exit 2 ;;
+        --desktop) desktop=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
+        *) echo "usage: $0 [--native DIR] [--out DIR] [--desktop FIGURES]" >&2; exit 2 ;;
     esac
 done
 
@@ -29,4 +33,4 @@ if ! cmp -s tests/web/package-lock.json "$driver/package-lock.json" ||
     (cd "$driver" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error)
 fi
 cp tools/bench/web-measure.mjs "$driver/"
-exec node "$driver/web-measure.mjs" --site "$out/site"
+exec node "$driver/web-measure.mjs" --site "$out/site" ${desktop:+--desktop "$desktop"}
