@@ -27,7 +27,7 @@ void Control::setSize(int widthTwips, int heightTwips) {
 }
 
 void Control::changed() {
-    form_.touch();
+    form_.touch(rect_);
 }
 
 Label::Label(Form& form, std::string name, TwipRect rect, std::string caption, FontDesign font,
@@ -56,6 +56,7 @@ ImageBox::ImageBox(Form& form, std::string name, TwipPoint topLeft, Picture pict
 }
 
 void ImageBox::setPicture(Picture picture) {
+    changed();  // where it stood, at its old size
     picture_ = std::move(picture);
     setSize(picture_.width * kTwipsPerPixel, picture_.height * kTwipsPerPixel);
     changed();

@@ -1,5 +1,7 @@
 #include "shell/Form.h"
 
+#include <utility>
+
 namespace vq {
 
 Form::~Form() {
@@ -36,6 +38,28 @@ const Timer* Form::findTimer(std::string_view name) const {
         }
     }
     return nullptr;
+}
+
+void Form::touch() {
+    ++revision_;
+    changedEverywhere_ = true;
+    changed_.clear();
+}
+
+void Form::touch(const TwipRect& where) {
+    ++revision_;
+    if (!changedEverywhere_) {
+        changed_.push_back(where);
+    }
+}
+
+std::optional<std::vector<TwipRect>> Form::takeChanges() const {
+    if (changedEverywhere_) {
+        changedEverywhere_ = false;
+        changed_.clear();
+        return std::nullopt;
+    }
+    return std::exchange(changed_, {});
 }
 
 void Form::setBackground(Picture picture, std::string description) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,14 @@ public:
 
     // Goes up with every change a view must show.
     std::uint64_t revision() const { return revision_; }
-    void touch() { ++revision_; }
+    // Anything on the screen may look different.
+    void touch();
+    // Only the place `where` may look different.
+    void touch(const TwipRect& where);
+    // The places that may look different since the last call; nothing when anything may. A
+    // view that repaints only those places repaints a gangster's flash, not the whole street.
+    // (The view's bookkeeping, not the screen's state: a const screen still hands it over.)
+    std::optional<std::vector<TwipRect>> takeChanges() const;
 
 private:
     Scheduler& scheduler_;
@@ -63,6 +71,8 @@ private:
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<SoundPlayer>> players_;
     std::uint64_t revision_ = 0;
+    mutable std::vector<TwipRect> changed_;
+    mutable bool changedEverywhere_ = true;
 };
 
 }  // namespace vq

@@ -225,6 +225,35 @@ TEST(GameTimeTest, TheEndMessageStandsOverThePaintedFinalState) {
     }
 }
 
+// The window repaints only the places that changed (a gangster's flash, a caption, a pip):
+// what it shows must still be the whole screen as it stands, moment after moment of a round.
+TEST(GameTimeTest, WhatIsPaintedIsTheScreenAsItStands) {
+    HostedGame g;
+    g.fake.random.last = 0.0F;  // every free place fills at its first tick, with the shortest delay
+    g.press(ScreenId::Title, "cmdPlay");
+    ScreenWindow& w = g.window(ScreenId::GameMain);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    int steps = 0;
+    for (; steps < 40; ++steps) {
+        SCOPED_TRACE("at " + std::to_string(steps * 137) + " ms");
+        g.wait(137);
+        if (!g.game.screen(ScreenId::GameMain).loaded()) {
+            break;  // the gang has won the round
+        }
+        if (steps % 7 == 3) {  // now and then a shot at the gangster in the upper window
+            QTest::mouseClick(w.clientArea(), Qt::LeftButton, {}, QPoint(590, 140));
+            g.wait(0);  // the refresh that the shot asks for
+        }
+        QCoreApplication::processEvents();
+        const Painted p = paintedAndCurrent(w);
+        ASSERT_FALSE(p.shown.isNull());
+        ASSERT_TRUE(p.shown == p.current);
+    }
+    EXPECT_GT(steps, 20);
+    EXPECT_GT(g.game.state().Score, 0);
+    EXPECT_LT(g.game.state().Health, 9);
+}
+
 // The real boxes: centred over the screen that opened them, and the focus back on that screen
 // once they close, so that the round goes on without a click.
 TEST(GameTimeTest, ABoxOpensOverItsScreenAndHandsTheFocusBack) {

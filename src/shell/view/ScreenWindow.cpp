@@ -189,7 +189,14 @@ void ScreenWindow::sync() {
     const Form* form = screen_.form();
     if (form != nullptr && form->revision() != shownRevision_) {
         shownRevision_ = form->revision();
-        client_->update();
+        if (const auto places = form->takeChanges()) {
+            // A pixel around each place: a box a third of a pixel off the grid rounds outward.
+            for (const TwipRect& r : *places) {
+                client_->update(qtRect(r).adjusted(-1, -1, 1, 1));
+            }
+        } else {
+            client_->update();
+        }
         client_->paintedItems().update();
     }
 }
@@ -197,6 +204,7 @@ void ScreenWindow::sync() {
 void ScreenWindow::paintNow() {
     if (const Form* form = screen_.form()) {
         shownRevision_ = form->revision();
+        form->takeChanges();  // all of it is painted now
     }
     if (isVisible()) {
         client_->repaint();
