@@ -8,30 +8,12 @@
 #include "Game.h"
 #include "GameFixture.h"
 #include "shell/Accessible.h"
+#include "web/PageJson.h"
 
 namespace {
 
 std::string quoted(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out + "\"";
+    return vq::web::jsonString(s);
 }
 
 const char* roleName(vq::AccessibleRole role) {

@@ -22,5 +22,5 @@ fi
 QT_QPA_PLATFORM=offscreen "$layout_program" "$work/desktop-layout.json" 2>/dev/null
 
 # Run from the work folder, where Node finds the driver.
-cp "$here/play.mjs" "$here/png.mjs" "$work/"
+cp "$here/play.mjs" "$here/png.mjs" "$here/site.mjs" "$work/"
 exec node "$work/play.mjs" --site "$site" --layout "$work/desktop-layout.json" --shots "$shots"

@@ -6,10 +6,9 @@
 //
 // Usage: node play.mjs --site DIR --layout FILE.json --shots DIR
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
 import { decodePng } from './png.mjs';
+import { launchChromium, serveSite } from './site.mjs';
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -27,15 +26,8 @@ const shots = path.resolve(options.shots);
 fs.mkdirSync(shots, { recursive: true });
 
 // ---------------------------------------------------------------------------------------------
-// A static server for the site, as any web host would serve it. Under /broken/ the same site,
-// with one run-time picture file that holds no picture.
-
-const types = {
-    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-    '.json': 'application/json', '.wasm': 'application/wasm', '.png': 'image/png',
-    '.jpg': 'image/jpeg', '.bmp': 'image/bmp', '.svg': 'image/svg+xml', '.wav': 'audio/wav',
-    '.opus': 'audio/ogg', '.woff2': 'font/woff2', '.txt': 'text/plain',
-};
+// The site as any web host would serve it. Under /broken/ the same site, with one run-time
+// picture file that holds no picture and one whose pixels are all see-through but one.
 const brokenPicture = 'Pictures/Front_Gangster.bmp';
 const seeThroughPicture = 'Pictures/Top_Right_Gangster.bmp';
 
@@ -77,38 +69,24 @@ function seeThrough(bmp24) {
     return out;
 }
 
-const server = http.createServer((request, response) => {
-    let url = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    let broken = false;
-    if (url.startsWith('/broken/')) {
-        broken = true;
-        url = url.slice('/broken'.length);
-    }
-    if (url.endsWith('/')) {
-        url += 'index.html';
-    }
-    const file = path.join(site, path.normalize(url));
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-        response.writeHead(404).end();
-        return;
-    }
-    let body = fs.readFileSync(file);
-    if (broken && url === `/${brokenPicture}`) {
-        body = Buffer.from('BM not a picture at all');
-    } else if (broken && url === `/${seeThroughPicture}`) {
-        body = seeThrough(body);
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    response.end(body);
+const server = await serveSite(site, {
+    answer(url) {
+        if (!url.startsWith('/broken/')) {
+            return { url, rewrite: null };
+        }
+        const inSite = url.slice('/broken'.length);
+        if (inSite === `/${brokenPicture}`) {
+            return { url: inSite, rewrite: () => Buffer.from('BM not a picture at all') };
+        }
+        if (inSite === `/${seeThroughPicture}`) {
+            return { url: inSite, rewrite: seeThrough };
+        }
+        return { url: inSite, rewrite: null };
+    },
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const origin = server.origin;
 
-const browser = await chromium.launch({
-    executablePath: process.env.VQ_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 
 // ---------------------------------------------------------------------------------------------
 // Steps.

@@ -4,10 +4,9 @@
 // Usage: node web-measure.mjs --site DIR [--desktop FIGURES]
 //   FIGURES: key=value lines that tools/bench/measure.sh writes for the column beside ours.
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
+import { launchChromium, serveSite } from './site.mjs';
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -18,13 +17,6 @@ const STARTUP_RUNS = Number(process.env.STARTUP_RUNS || 7);
 const SCENE_SECONDS = Number(process.env.SCENE_SECONDS || 20);
 const CLICKS = Number(process.env.CLICKS || 60);
 
-// A plain static server, as any web host would be.
-const types = {
-    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-    '.json': 'application/json', '.wasm': 'application/wasm', '.png': 'image/png',
-    '.jpg': 'image/jpeg', '.bmp': 'image/bmp', '.svg': 'image/svg+xml', '.wav': 'audio/wav',
-    '.opus': 'audio/ogg', '.woff2': 'font/woff2', '.txt': 'text/plain',
-};
 // The references: the same browser showing the least a page can show while the game's screen
 // is up. A page that plays the title track in a media element after the first key (the title
 // screen's music and nothing else), and a page whose one caption changes every second (the
@@ -41,32 +33,11 @@ const references = {
         </script>`,
 };
 
-const server = http.createServer((request, response) => {
-    let url = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    if (references[url]) {
-        response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
-        response.end(references[url]);
-        return;
-    }
-    if (url.endsWith('/')) {
-        url += 'index.html';
-    }
-    const file = path.join(site, path.normalize(url));
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-        response.writeHead(404).end();
-        return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    response.end(fs.readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+// The site as any web host would serve it, with the reference pages beside it.
+const server = await serveSite(site, { pages: references });
+const origin = server.origin;
 
-const browser = await chromium.launch({
-    executablePath: process.env.VQ_CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 
 const say = (text) => process.stderr.write(`bench: ${text}\n`);
 const median = (xs) => quantile(xs, 0.5);

@@ -32,5 +32,5 @@ if ! cmp -s tests/web/package-lock.json "$driver/package-lock.json" ||
     cp tests/web/package.json tests/web/package-lock.json "$driver/"
     (cd "$driver" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error)
 fi
-cp tools/bench/web-measure.mjs "$driver/"
+cp tools/bench/web-measure.mjs tests/web/site.mjs "$driver/"
 exec node "$driver/web-measure.mjs" --site "$out/site" ${desktop:+--desktop "$desktop"}
