@@ -76,6 +76,17 @@ def active_frame(description):
     return None
 
 
+def menu_open(frame, caption):
+    """Whether the menu of the menu bar item `caption` shows its items."""
+    for acc, _ in walk(frame):
+        if acc.getRoleName() == "menu item" and acc.name == caption:
+            for i in range(acc.childCount):
+                popup = acc.getChildAtIndex(i)
+                if popup is not None and popup.getState().contains(pyatspi.STATE_SHOWING):
+                    return True
+    return False
+
+
 def app_windows():
     a = app()
     if a is None:
@@ -189,7 +200,7 @@ def main():
     # How To Play from the keyboard: a reader meets the box by its title and its text, and
     # when it closes, the title screen with the focus where it was.
     key("alt+h")
-    time.sleep(0.3)
+    wait_for("Alt+H did not open the Help menu", 5, lambda: menu_open(title, "Help"))
     key("Return")
     box = wait_for("How To Play did not open as a window a reader meets", 5,
                    lambda: next((w for w in app_windows() if w.name == "How To Play"), None))
