@@ -23,10 +23,15 @@ chmod 700 "$runtime"
 CLEANUP_DIRS+=("$runtime")
 export XDG_RUNTIME_DIR=$runtime
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+ready=$runtime/reader-listens
+/usr/bin/python3 "$here/screen_reader.py" "$shots/design.json" "$shots" "$ready" &
+reader=$!
+trap 'kill "$reader" 2>/dev/null || true; stop_all' EXIT
+wait_for 20 "the screen reader did not start listening" test -e "$ready"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$game" >"$shots/accessibility.log" 2>&1 &
 GAME_PID=$!
 title=$(wait_single_window 559)
 xdotool windowfocus --sync "$title"
-/usr/bin/python3 "$here/screen_reader.py" "$shots/design.json" "$shots"
+wait "$reader" || fail "the screen reader found the faults above"
 xdotool key --clearmodifiers ctrl+x
 wait_for 5 "the program is still running after Ctrl+X" game_ended

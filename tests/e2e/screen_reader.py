@@ -5,7 +5,8 @@ screens' designs say a reader should meet (design_dump's JSON), checks where the
 reads the credits line before and after a tick and the score before and after a hit on a
 gangster found by its accessible place, and listens to what the round tells a reader.
 
-Usage: screen_reader.py DESIGN_JSON OUT_FOLDER   (keys and clicks go through xdotool)
+Usage: screen_reader.py DESIGN_JSON OUT_FOLDER READY_FILE
+(it makes READY_FILE once it listens; the game starts after; keys and clicks go through xdotool)
 """
 import json
 import subprocess
@@ -54,6 +55,19 @@ def key(*keys):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
 
 
+def chord(modifier, letter):
+    """Types modifier+letter as a person does, holding the modifier a moment first. With a
+    reader on the bus, Qt passes each key through the accessibility registry before the
+    window sees it; a modifier pressed a few milliseconds before the letter (as xdotool's
+    own chords are) can arrive after it, and the menu bar then takes the Alt release for a
+    lone Alt tap and closes the menu it just opened."""
+    subprocess.run(["xdotool", "keydown", modifier], check=True)
+    time.sleep(0.2)
+    subprocess.run(["xdotool", "key", letter], check=True)
+    time.sleep(0.1)
+    subprocess.run(["xdotool", "keyup", modifier], check=True)
+
+
 def app():
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
@@ -76,15 +90,11 @@ def active_frame(description):
     return None
 
 
-def menu_open(frame, caption):
-    """Whether the menu of the menu bar item `caption` shows its items."""
-    for acc, _ in walk(frame):
-        if acc.getRoleName() == "menu item" and acc.name == caption:
-            for i in range(acc.childCount):
-                popup = acc.getChildAtIndex(i)
-                if popup is not None and popup.getState().contains(pyatspi.STATE_SHOWING):
-                    return True
-    return False
+def game_windows_shown():
+    """How many windows of the game the X server shows (a menu that opens is one more)."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app().get_process_id())],
+                         capture_output=True, text=True).stdout
+    return len(out.split())
 
 
 def app_windows():
@@ -178,15 +188,25 @@ def told(what, name):
 
 
 def listen(event):
-    EVENTS.append((time.monotonic(), event.type, event.source.name if event.source else ""))
+    try:
+        name = event.source.name if event.source else ""
+    except Exception as e:
+        name = f"<error {e}>"
+    EVENTS.append((time.monotonic(), event.type, name))
 
 
 def main():
     design = json.load(open(sys.argv[1]))
     out = sys.argv[2]
+    ready = sys.argv[3]
+    # A reader is on the bus before the game starts, as a screen reader is on a desktop: a
+    # program learns who listens when it joins the bus, and a listener that registers while
+    # it joins may go unheard.
     pyatspi.Registry.registerEventListener(
         listen, "object:property-change:accessible-name", "object:property-change:accessible-value",
         "object:children-changed", "object:state-changed:showing")
+    pump(0.2)
+    open(ready, "w").close()
 
     # The title screen, and its credits line before and after the ticker's first tick.
     title = check_screen(design, "frmTitle", out, "Play the Game")
@@ -199,8 +219,10 @@ def main():
 
     # How To Play from the keyboard: a reader meets the box by its title and its text, and
     # when it closes, the title screen with the focus where it was.
-    key("alt+h")
-    wait_for("Alt+H did not open the Help menu", 5, lambda: menu_open(title, "Help"))
+    # The menu is a window of its own: it is open once the X server shows one more window.
+    shown = game_windows_shown()
+    chord("alt", "h")
+    wait_for("Alt+H did not open the Help menu", 5, lambda: game_windows_shown() > shown)
     key("Return")
     box = wait_for("How To Play did not open as a window a reader meets", 5,
                    lambda: next((w for w in app_windows() if w.name == "How To Play"), None))
