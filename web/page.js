@@ -759,7 +759,6 @@
         if (view.background.url) {
             const background = document.createElement('img');
             background.className = 'background';
-            background.alt = '';
             background.draggable = false;
             background.alt = view.backgroundDescription || '';
             background.style.width = `${view.background.w}px`;
@@ -1204,14 +1203,11 @@
     window.quorvane = {
         trace,
         audio: () => ({
-            state: audio.context ? audio.context.state : 'none',
             // What the output adds to every sound, in seconds, as the browser reports it.
             latency: audio.context ? (audio.context.baseLatency || 0) + (audio.context.outputLatency || 0) : null,
             music: audio.element && !audio.element.paused && audio.wanted ? audio.wanted.url : null,
-            wanted: audio.wanted ? audio.wanted.url : null,
             decoded: [...audio.ready.keys()],
         }),
-        busy: () => busy,
         // A run-time picture as the page will draw it: whether it is opaque, and the colours
         // of the given pixels.
         picture: (url, points = []) => {

@@ -9,8 +9,6 @@ namespace vq {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                auto lower = [](char c) {
@@ -19,6 +17,8 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
                return lower(x) == lower(y);
            });
 }
+
+namespace {
 
 // The entry of `dir` called `name`, ignoring case.
 std::optional<fs::path> findEntry(const fs::path& dir, const std::string& name) {

@@ -21,6 +21,9 @@ namespace vq {
 // ends in a separator (a root) meets the literal's leading separator as one. A media path
 // that does not begin with the folder is read whole as a literal.
 
+// Whether two names are the same but for ASCII case, as the literal's names match.
+bool sameIgnoringCase(const std::string& a, const std::string& b);
+
 // The media path with the literal's separators made "/" and doubled separators merged.
 std::string normalizeMediaPath(const std::string& mediaPath, const std::string& appFolder);
 

@@ -1,21 +1,10 @@
 #include "web/MediaManifest.h"
 
-#include <algorithm>
-
 #include "media/MediaPath.h"
 
 namespace vq::web {
 
 namespace {
-
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return lower(x) == lower(y); });
-}
 
 std::vector<std::string> namesOf(const std::string& path) {
     std::vector<std::string> names;
@@ -52,11 +41,6 @@ const std::string* findName(const Map& entries, const std::string& name) {
 }
 
 }  // namespace
-
-MediaManifest::MediaManifest() = default;
-MediaManifest::~MediaManifest() = default;
-MediaManifest::MediaManifest(MediaManifest&&) noexcept = default;
-MediaManifest& MediaManifest::operator=(MediaManifest&&) noexcept = default;
 
 MediaManifest::MediaManifest(const std::vector<std::string>& files) {
     for (const std::string& file : files) {

@@ -17,12 +17,9 @@ namespace vq::web {
 // differ only in case the first in byte order is taken.
 class MediaManifest {
 public:
-    MediaManifest();
+    MediaManifest() = default;
     // Paths relative to the page, with "/" between names ("Pictures/Front_Gangster.bmp").
     explicit MediaManifest(const std::vector<std::string>& files);
-    ~MediaManifest();
-    MediaManifest(MediaManifest&&) noexcept;
-    MediaManifest& operator=(MediaManifest&&) noexcept;
 
     // The listed file that the media path names, as a path relative to the page, or nothing.
     std::optional<std::string> resolve(const std::string& mediaPath,

@@ -1,9 +1,7 @@
 #include "web/ScreenView.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <string_view>
 
 #include "shell/Accessible.h"
 #include "shell/Screen.h"

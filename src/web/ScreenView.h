@@ -18,12 +18,6 @@ namespace vq::web {
 // CSS colours, web font faces, picture addresses). Plain values, built afresh from the screen
 // whenever it changes, so that the page holds no rule and the host can send only what changed.
 
-// Pixels, colours and faces as every view of the game shows them (shell/Appearance.h).
-using vq::PixelRect;
-using vq::pixelRect;
-using vq::pixels;
-using vq::twipsAt;
-
 // A caption with its access key: "E&xit" is "Exit" with the key at index 1; "&&" is a plain
 // "&". `key` is -1 when the caption has none.
 struct Mnemonic {

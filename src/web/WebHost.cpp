@@ -18,11 +18,11 @@ WebHost::~WebHost() {
 }
 
 void WebHost::dispatch(const std::function<void()>& handler) {
-    if (ended_ || boxDepth_ > 0) {
+    if (ended() || boxDepth_ > 0) {
         return;
     }
     clock_.catchUp();
-    if (ended_) {
+    if (ended()) {
         return;
     }
     handler();
@@ -75,7 +75,7 @@ void WebHost::clickClient(const std::string& screen, double x, double y) {
 
 void WebHost::setAway(bool away) {
     pageAway_ = away;
-    if (ended_) {
+    if (ended()) {
         return;
     }
     applyAway();
@@ -83,7 +83,7 @@ void WebHost::setAway(bool away) {
 }
 
 void WebHost::wake() {
-    if (ended_ || boxDepth_ > 0) {
+    if (ended() || boxDepth_ > 0) {
         return;  // the box's end arms the timer again
     }
     clock_.catchUp();
@@ -96,10 +96,7 @@ void WebHost::wake() {
 void WebHost::applyAway() {
     const bool roundOnView =
         front_ == ScreenId::GameMain && game_.screen(ScreenId::GameMain).loaded();
-    const bool away = pageAway_ && roundOnView;
-    if (away != clock_.away()) {
-        clock_.setAway(away);
-    }
+    clock_.setAway(pageAway_ && roundOnView);
 }
 
 void WebHost::present(Screen& screen) {
@@ -111,7 +108,7 @@ void WebHost::present(Screen& screen) {
 }
 
 void WebHost::sync() {
-    if (ended_ || !front_) {
+    if (ended() || !front_) {
         return;
     }
     const Screen& s = game_.screen(*front_);
@@ -129,7 +126,7 @@ void WebHost::sync() {
 }
 
 void WebHost::arm() {
-    if (ended_) {
+    if (ended()) {
         page_.cancelTimer();
         return;
     }
@@ -142,7 +139,7 @@ void WebHost::arm() {
 }
 
 void WebHost::screenShown(Screen& screen) {
-    if (ended_) {
+    if (ended()) {
         return;
     }
     present(screen);
@@ -183,7 +180,6 @@ void WebHost::boxClosed() {
 }
 
 void WebHost::programEnded() {
-    ended_ = true;
     front_.reset();
     page_.cancelTimer();
 }

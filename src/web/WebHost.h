@@ -49,11 +49,9 @@ public:
     // What the timer does when it fires: runs every tick due by now.
     void wake();
 
-    bool boxOpen() const { return boxDepth_ > 0; }
-    bool ended() const { return ended_; }
+    bool ended() const { return game_.shell().ended(); }
     // The screen on view, if any.
     std::optional<ScreenId> front() const { return front_; }
-    const GameClock& clock() const { return clock_; }
 
     // ShellObserver
     void screenShown(Screen& screen) override;
@@ -78,7 +76,6 @@ private:
     std::uint64_t shownRevision_ = 0;
     int boxDepth_ = 0;
     bool pageAway_ = false;
-    bool ended_ = false;
 };
 
 }  // namespace vq::web

@@ -37,6 +37,14 @@ Picture WebPictures::builtIn(const BuiltInPicture& p) {
 }
 
 Picture WebPictures::file(const std::string& path, const BuiltInPicture& fallback) {
+    auto [it, fresh] = files_.try_emplace(path);
+    if (fresh) {
+        it->second = find(path);
+    }
+    return it->second ? *it->second : builtIn(fallback);
+}
+
+std::optional<Picture> WebPictures::find(const std::string& path) {
     const std::optional<std::string> url = manifest_.resolve(path, appFolder_);
     PictureStatus status;
     if (url) {
@@ -45,12 +53,10 @@ Picture WebPictures::file(const std::string& path, const BuiltInPicture& fallbac
         status.why = "file not found";
     }
     if (!status.ok) {
-        if (reported_.insert(path).second) {
-            page_.log("Vescarro's Quorvane: cannot show picture \"" +
-                      MediaManifest::normalize(path, appFolder_) + "\": " + status.why +
-                      "; showing the built-in picture instead");
-        }
-        return builtIn(fallback);
+        page_.log("Vescarro's Quorvane: cannot show picture \"" +
+                  MediaManifest::normalize(path, appFolder_) + "\": " + status.why +
+                  "; showing the built-in picture instead");
+        return std::nullopt;
     }
     return Picture{status.width, status.height, std::make_shared<WebPicture>(*url, ""), path};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <set>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "shell/Platform.h"
@@ -35,10 +36,15 @@ public:
     static std::string builtInUrl(const std::string& key);
 
 private:
+    // The run-time picture a media path names, or nothing (said once on the console).
+    std::optional<Picture> find(const std::string& path);
+
     Page& page_;
     const MediaManifest& manifest_;
     std::string appFolder_;
-    std::set<std::string> reported_;
+    // The page fetched every run-time picture at start-up and its folder never changes, so
+    // what a media path gives is found once: a gangster's flash costs no look-up.
+    std::map<std::string, std::optional<Picture>> files_;
 };
 
 }  // namespace vq::web

@@ -1,6 +1,5 @@
 #include "web/WebSound.h"
 
-#include <functional>
 #include <optional>
 
 #include "web/Page.h"

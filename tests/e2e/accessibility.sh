@@ -4,6 +4,9 @@
 # (tests/e2e/screen_reader.py) that walks every screen. The accessible tree of every screen
 # lands in the screenshots folder.
 set -euo pipefail
+if [ -z "${VQ_IN_DBUS_SESSION:-}" ]; then
+    VQ_IN_DBUS_SESSION=1 exec dbus-run-session -- "$0" "$@" 2> >(grep -v 'dbus-daemon\|SpiRegistry' >&2)
+fi
 game=$1
 dump=$2
 shots=$3
@@ -12,9 +15,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
     { echo "FAIL: python3-pyatspi is not installed" >&2; exit 1; }
 "$dump" >"$shots/design.json"
-if [ -z "${VQ_IN_DBUS_SESSION:-}" ]; then
-    VQ_IN_DBUS_SESSION=1 exec dbus-run-session -- "$0" "$@" 2> >(grep -v 'dbus-daemon\|SpiRegistry' >&2)
-fi
 # shellcheck source=xvfb.sh
 source "$here/xvfb.sh"
 start_xvfb 1280x1024

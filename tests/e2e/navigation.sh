@@ -34,12 +34,6 @@ screenshot "$title" "$shots/title.png"
 
 # Where the round's clock caption and the health pips stand, in window pixels.
 time_label() { echo "$((97 * scale))x$((25 * scale))+$((800 * scale))+$1"; }
-red_pips() {
-    local shot=$1 bar=$2 points=() i red=0 c
-    for i in $(seq 0 9); do points+=("$(((360 + 24 * i) * scale)),$((24 * scale + bar))"); done
-    while read -r c; do [ "$c" = "255,0,0" ] && red=$((red + 1)); done < <(pixels_of "$shot" "${points[@]}")
-    echo "$red"
-}
 
 # Six seconds on the title screen, then "Play the Game" (it has the focus: Return presses it).
 # The round opens centred and starts fresh all the same: 0.4 s in, its clock still reads 90 and
@@ -47,17 +41,17 @@ red_pips() {
 sleep 6
 xdotool windowfocus --sync "$title"
 xdotool key --clearmodifiers Return
-played=$(deadline_in 0)
+shot_at=$(deadline_in 0.4)
 game_window=$(wait_single_window $((892 * scale)))
 eval "$(xdotool getwindowgeometry --shell "$game_window")"
 [ "$HEIGHT" = $((527 * scale + menu_bar)) ] ||
     fail "game window height $HEIGHT, expected $((527 * scale + menu_bar))"
 [ "$X" = $(((screen_w - WIDTH) / 2)) ] && [ "$Y" = $(((screen_h - HEIGHT) / 2)) ] ||
     fail "game window at $X,$Y is not centred"
-sleep_until "$(awk -v t="$played" 'BEGIN {printf "%.6f", t + 0.4}')"
+sleep_until "$shot_at"
 screenshot "$game_window" "$shots/game.png"
 first_clock=$(convert "$shots/game.png" -crop "$(time_label "$menu_bar")" +repage -format '%#' info:)
-[ "$(red_pips "$shots/game.png" "$menu_bar")" = 10 ] ||
+[ "$(red_pips "$shots/game.png" "$menu_bar" "$scale")" = 10 ] ||
     fail "a round started after 6 s on the title has lost pips 0.4 s in"
 wait_for 2.5 "the round clock did not tick" \
     region_changed "$game_window" "$(time_label "$menu_bar")" "$first_clock"
@@ -95,9 +89,9 @@ wait_for 2 "the focus did not come back to the title screen" focus_on "$title"
 
 # "Play the Game" at once: this round's clock shows what the first one showed 0.4 s in, 90.
 xdotool key --clearmodifiers Return
-played=$(deadline_in 0)
+shot_at=$(deadline_in 0.4)
 game_window=$(wait_single_window $((892 * scale)))
-sleep_until "$(awk -v t="$played" 'BEGIN {printf "%.6f", t + 0.4}')"
+sleep_until "$shot_at"
 screenshot "$game_window" "$shots/game-again.png"
 [ "$(convert "$shots/game-again.png" -crop "$(time_label "$menu_bar")" +repage -format '%#' info:)" = "$first_clock" ] ||
     fail "the clock of a round started after 6 s on the title did not read 90 0.4 s in"

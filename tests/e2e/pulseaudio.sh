@@ -26,10 +26,10 @@ GAME_PID=$!
 title=$(wait_single_window 559)
 
 stream_named_after_game() {
-    [[ "$(pactl list sink-inputs 2>/dev/null)" == *'application.name = "Vescarro'"'"'s Quorvane"'* ]]
+    LAST_SEEN=$(pactl list sink-inputs 2>/dev/null)
+    [[ "$LAST_SEEN" == *'application.name = "Vescarro'"'"'s Quorvane"'* ]]
 }
-wait_for 10 "no stream named after the game: $(pactl list sink-inputs 2>/dev/null)" \
-    stream_named_after_game
+wait_for 10 "no stream named after the game" stream_named_after_game
 
 # Half a second at a time of what the sink plays, until the title music is heard.
 music_heard() {
@@ -37,9 +37,10 @@ music_heard() {
         --raw "$shots/heard.raw" 2>/dev/null || true
     loudest=$(od -An -v -t d2 -w2 "$shots/heard.raw" |
         awk '{v = $1 < 0 ? -$1 : $1; if (v > m) m = v} END {print m + 0}')
+    LAST_SEEN="loudest sample $loudest"
     [ "$loudest" -gt 1000 ]
 }
-wait_for 10 "the title music is silent (loudest sample ${loudest:-0})" music_heard
+wait_for 10 "the title music is silent" music_heard
 
 xdotool windowfocus --sync "$title"
 xdotool key --clearmodifiers ctrl+x

@@ -25,8 +25,6 @@ bar=$(menu_bar_of "$window" 527)
 positions=(F TL TR BL BR)
 points=("204,380" "496,380" "599,150" "359,330" "764,380")
 mapfile -t street_colours < <(pixels_of "$street" "${points[@]}")
-pips=()
-for i in $(seq 0 9); do pips+=("$((360 + 24 * i)),$((24 + bar))"); done
 
 shot="$shots/round-now.png"
 first_score=""
@@ -49,11 +47,7 @@ until past "$deadline"; do
         score_changed=1
         cp "$shot" "$shots/round-scored.png"
     fi
-    # Count the red pips.
-    red=0
-    while read -r c; do
-        [ "$c" = "255,0,0" ] && red=$((red + 1))
-    done < <(pixels_of "$shot" "${pips[@]}")
+    red=$(red_pips "$shot" "$bar")
     [ "$red" -lt "$lowest_pips" ] && lowest_pips=$red
     # Let them hit us twice first, then shoot every gangster in sight.
     [ "$lowest_pips" -le 8 ] || continue

@@ -159,8 +159,8 @@ def check_screen(design, name, out, focus, fresh=True):
             fail(f"{name}: no button {button['name']!r}")
         if acc.description != button["description"]:
             fail(f"{name}: button {button['name']!r} is described as {acc.description!r}")
-    menu_items = {n for (r, n) in shown if r == "menu item"} | {
-        norm(acc.name) for acc, _ in walk(frame) if acc.getRoleName() == "menu item"}
+    # Menu items count whether their menu is open or not.
+    menu_items = {norm(acc.name) for acc, _ in walk(frame) if acc.getRoleName() == "menu item"}
     for caption in screen["menu_items"]:
         if caption not in menu_items:
             fail(f"{name}: no menu item {caption!r}")

@@ -137,14 +137,26 @@ sleep_until() {
     sleep "$left"
 }
 
+# How many of the round's ten health pips show red in a screenshot of the game window, whose
+# menu bar is BAR pixels high, at SCALE (1 unless given).
+red_pips() {
+    local shot=$1 bar=$2 scale=${3:-1} points=() i red=0 c
+    for i in $(seq 0 9); do points+=("$(((360 + 24 * i) * scale)),$((24 * scale + bar))"); done
+    while read -r c; do
+        [ "$c" = "255,0,0" ] && red=$((red + 1))
+    done < <(pixels_of "$shot" "${points[@]}")
+    echo "$red"
+}
+
 # Runs a command again and again until it succeeds; fails the test with the message once
-# `seconds` have passed.
+# `seconds` have passed. A command may leave its last reading in LAST_SEEN for that message.
 wait_for() {
     local seconds=$1 what=$2 deadline
     shift 2
     deadline=$(deadline_in "$seconds")
+    LAST_SEEN=
     until "$@"; do
-        past "$deadline" && fail "$what (waited ${seconds} s)"
+        past "$deadline" && fail "$what (waited ${seconds} s)${LAST_SEEN:+; last seen: $LAST_SEEN}"
         sleep 0.05
     done
 }

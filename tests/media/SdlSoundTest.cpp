@@ -60,48 +60,44 @@ private:
     std::vector<std::string>& log_;
 };
 
+void put32(std::ofstream& f, std::uint32_t v) {
+    f.write(reinterpret_cast<const char*>(&v), 4);
+}
+void put16(std::ofstream& f, std::uint16_t v) {
+    f.write(reinterpret_cast<const char*>(&v), 2);
+}
+
+// A WAV header (16-bit mono at 44.1 kHz) whose data chunk claims `dataBytes`.
+void writeWavHeader(std::ofstream& f, std::uint32_t dataBytes) {
+    f.write("RIFF", 4);
+    put32(f, 36 + dataBytes);
+    f.write("WAVEfmt ", 8);
+    put32(f, 16);
+    put16(f, 1);
+    put16(f, 1);
+    put32(f, 44100);
+    put32(f, 44100 * 2);
+    put16(f, 2);
+    put16(f, 16);
+    f.write("data", 4);
+    put32(f, dataBytes);
+}
+
 void writeTone(const std::string& path, double seconds, double hz) {
     const int rate = 44100;
     const auto n = static_cast<std::uint32_t>(seconds * rate);
     std::ofstream f(path, std::ios::binary);
-    auto put32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    put32(36 + n * 2);
-    f.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    f.write("data", 4);
-    put32(n * 2);
+    writeWavHeader(f, n * 2);
     for (std::uint32_t i = 0; i < n; ++i) {
-        put16(static_cast<std::uint16_t>(
-            static_cast<std::int16_t>(12000.0 * std::sin(2.0 * std::numbers::pi * hz * i / rate))));
+        put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(
+                     12000.0 * std::sin(2.0 * std::numbers::pi * hz * i / rate))));
     }
 }
 
-// A WAV header (16-bit mono at 44.1 kHz) whose data chunk claims `claimedBytes`, followed by
-// none of them.
+// A WAV header whose data chunk claims `claimedBytes`, followed by none of them.
 void writeHeaderOnly(const std::string& path, std::uint32_t claimedBytes) {
     std::ofstream f(path, std::ios::binary);
-    auto put32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    put32(36 + claimedBytes);
-    f.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(44100);
-    put32(44100 * 2);
-    put16(2);
-    put16(16);
-    f.write("data", 4);
-    put32(claimedBytes);
+    writeWavHeader(f, claimedBytes);
 }
 
 void runEventsFor(int ms) {

@@ -1,6 +1,7 @@
 // Prints, as JSON, what a screen reader should meet on every screen as it opens: the screen's
-// description, the items of its surface, its buttons in focus order and its menu items. The
-// screen-reader test of the real program compares the accessibility bus with it.
+// description, the items of its surface, its buttons with their captions and descriptions, and
+// its menu items. The screen-reader test of the real program compares the accessibility bus
+// with it.
 #include <iostream>
 #include <string>
 
@@ -53,9 +54,7 @@ int main() {
         sep = "";
         for (const vq::ButtonDesign& b : screen.design().buttons) {
             std::cout << sep << "\n      {\"name\": " << quoted(b.caption)
-                      << ", \"description\": " << quoted(b.description)
-                      << ", \"enabled\": " << (b.enabled ? "true" : "false")
-                      << ", \"tab\": " << b.tabIndex << "}";
+                      << ", \"description\": " << quoted(b.description) << "}";
             sep = ",";
         }
         std::cout << "],\n    \"menu_items\": [";

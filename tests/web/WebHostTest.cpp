@@ -32,7 +32,8 @@ TEST_F(WebHostTest, OneScreenIsOnViewAtATimeThroughEveryStep) {
         SCOPED_TRACE(step.button);
         click(step.button);
         EXPECT_EQ(page.screenName(), step.shows);
-        EXPECT_EQ(host.front(), game.shell().screen(*host.front()).id());
+        ASSERT_TRUE(host.front());
+        EXPECT_EQ(game.screen(*host.front()).design().name, std::string(step.shows));
         int loaded = 0;
         for (ScreenId id : kAllScreens) {
             loaded += game.screen(id).loaded() ? 1 : 0;

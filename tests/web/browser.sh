@@ -10,16 +10,10 @@ work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work" "$shots"
 
-# The pinned browser driver, installed from its lockfile: once, and again when the lockfile
-# changes (npm's own cache serves a reinstall without the network).
-if ! cmp -s "$here/package-lock.json" "$work/package-lock.json" ||
-    [ ! -d "$work/node_modules/playwright-core" ]; then
-    cp "$here/package.json" "$here/package-lock.json" "$work/"
-    (cd "$work" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error)
-fi
+"$here/install-driver.sh" "$work"
 
 # Where the desktop puts every control, read from its real windows.
-QT_QPA_PLATFORM=offscreen "$layout_program" "$work/desktop-layout.json" 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$layout_program" "$work/desktop-layout.json"
 
 # Run from the work folder, where Node finds the driver.
 cp "$here/play.mjs" "$here/png.mjs" "$here/site.mjs" "$work/"

@@ -26,11 +26,6 @@ scripts/web.sh --native "$native" --out "$out" >"$out.log" 2>&1 || { cat "$out.l
 
 # The pinned browser driver of the tests, installed beside the site.
 driver="$out/bench-driver"
-mkdir -p "$driver"
-if ! cmp -s tests/web/package-lock.json "$driver/package-lock.json" ||
-    [ ! -d "$driver/node_modules/playwright-core" ]; then
-    cp tests/web/package.json tests/web/package-lock.json "$driver/"
-    (cd "$driver" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error)
-fi
+tests/web/install-driver.sh "$driver"
 cp tools/bench/web-measure.mjs tests/web/site.mjs "$driver/"
 exec node "$driver/web-measure.mjs" --site "$out/site" ${desktop:+--desktop "$desktop"}

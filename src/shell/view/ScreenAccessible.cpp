@@ -109,18 +109,11 @@ private:
     std::string key_;
 };
 
-// A screen's window: a window of its own for readers, which announce it with what screen it is.
+// A screen's window: a window of its own for readers, which announce it with what screen it is
+// (its accessible description, which the window takes from its screen's design).
 class ScreenWindowAccessible : public QAccessibleWidget {
 public:
     explicit ScreenWindowAccessible(ScreenWindow* w) : QAccessibleWidget(w, QAccessible::Window) {}
-
-    QString text(QAccessible::Text t) const override {
-        auto* w = static_cast<ScreenWindow*>(widget());
-        if (t == QAccessible::Description) {
-            return QString::fromUtf8(w->screen().design().description);
-        }
-        return QAccessibleWidget::text(t);
-    }
 };
 
 // A screen's client area: its painted items, then its buttons.

@@ -1,4 +1,5 @@
 #include "shell/view/ViewStyle.h"
+
 namespace vq::view {
 
 QRect qtRect(const TwipRect& r) {
