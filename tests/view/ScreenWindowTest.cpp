@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <string>
 
 #include "FakePlatform.h"
 #include "Game.h"
@@ -192,19 +193,20 @@ TEST_F(ScreenWindowTest, RealInformationBoxShowsTitleTextAndIcon) {
     // The real box, looked at and closed from a timer while it is open. Whatever is open gets
     // closed, so that a box of the wrong kind fails the test instead of hanging it.
     QtBoxes boxes;
-    QString kind;
-    QString title;
-    QString text;
+    // Kept as std::string, so that a failure prints what the box said.
+    std::string kind;
+    std::string title;
+    std::string text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer::singleShot(0, [&] {
         QWidget* open = QApplication::activeModalWidget();
         if (open == nullptr) {
             return;
         }
-        kind = QString::fromUtf8(open->metaObject()->className());
-        title = open->windowTitle();
+        kind = open->metaObject()->className();
+        title = open->windowTitle().toStdString();
         if (auto* box = qobject_cast<QMessageBox*>(open)) {
-            text = box->text();
+            text = box->text().toStdString();
             icon = box->icon();
         }
         open->close();
