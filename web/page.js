@@ -303,13 +303,20 @@
         };
     }
 
+    // Whether the browser decodes Opus in Ogg (Safari long did not), asked once.
+    let opusAnswer = null;
+    function playsOpus() {
+        if (opusAnswer === null) {
+            opusAnswer = document.createElement('audio').canPlayType('audio/ogg; codecs="opus"') !== '';
+        }
+        return opusAnswer;
+    }
+
     // The files a track can be played from, best first: its compressed rendition where the
     // browser decodes it, then the WAV itself.
     function trackSources(url) {
         const rendition = manifest.tracks[url];
-        const probe = document.createElement('audio');
-        const opus = probe.canPlayType('audio/ogg; codecs="opus"') !== '';
-        return rendition && opus ? [rendition, url] : [url];
+        return rendition && playsOpus() ? [rendition, url] : [url];
     }
 
     function prepareMusic() {

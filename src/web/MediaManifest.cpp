@@ -66,10 +66,9 @@ std::string MediaManifest::normalize(const std::string& mediaPath, const std::st
         literal.erase(0, appFolder.size());
     }
     // The game's own rule for the literal; the page's folder is the root, so no leading "/".
-    std::string out = normalizeMediaPath(literal, "");
-    out.erase(0, out.find_first_not_of('/') == std::string::npos ? out.size()
-                                                                 : out.find_first_not_of('/'));
-    return out;
+    const std::string out = normalizeMediaPath(literal, "");
+    const std::size_t first = out.find_first_not_of('/');
+    return first == std::string::npos ? std::string() : out.substr(first);
 }
 
 std::optional<std::string> MediaManifest::resolve(const std::string& mediaPath,

@@ -242,8 +242,7 @@ std::string SdlSound::driver() const {
     return d != nullptr ? d : "";
 }
 
-std::unique_ptr<SoundPlayer> SdlSound::createPlayer(const std::string& name) {
-    (void)name;
+std::unique_ptr<SoundPlayer> SdlSound::createPlayer(const std::string& /*name*/) {
     return std::make_unique<SdlPlayer>(*this);
 }
 
