@@ -40,7 +40,7 @@ if [ -z "$assets_built" ]; then
     cmake --build "$native" --target vq_assets
 fi
 
-emcmake cmake -S web -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S src/web -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVQ_NATIVE_DIR="$(realpath "$native")" >/dev/null
 cmake --build "$out"
 echo "The browser edition is in $out/site"

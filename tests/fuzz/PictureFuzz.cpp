@@ -17,7 +17,7 @@
 
 #include "round/GameLayout.h"
 #include "shell/Form.h"
-#include "shell/view/QtPlatform.h"
+#include "desktop/QtPlatform.h"
 
 namespace {
 

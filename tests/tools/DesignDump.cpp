@@ -9,7 +9,7 @@
 #include "Game.h"
 #include "GameFixture.h"
 #include "shell/Accessible.h"
-#include "web/PageJson.h"
+#include "web/host/PageJson.h"
 
 namespace {
 

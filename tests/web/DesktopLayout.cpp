@@ -15,12 +15,12 @@
 
 #include "FakePlatform.h"
 #include "Game.h"
-#include "shell/view/GameFonts.h"
-#include "shell/view/GameHost.h"
-#include "shell/view/QtPlatform.h"
-#include "shell/view/ScreenWindow.h"
-#include "shell/view/ViewStyle.h"
-#include "web/PageJson.h"
+#include "desktop/GameFonts.h"
+#include "desktop/GameHost.h"
+#include "desktop/QtPlatform.h"
+#include "desktop/ScreenWindow.h"
+#include "desktop/ViewStyle.h"
+#include "web/host/PageJson.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/WallClock.h"
-#include "web/Page.h"
+#include "web/host/Page.h"
 
 namespace vq::web::fakes {
 

@@ -7,8 +7,8 @@
 #include "WebFixture.h"
 #include "round/GameLayout.h"
 #include "title/TitleScreen.h"
-#include "web/MediaManifest.h"
-#include "web/WebPictures.h"
+#include "web/host/MediaManifest.h"
+#include "web/host/WebPictures.h"
 
 namespace vq::web {
 namespace {

@@ -5,8 +5,8 @@
 #include "WebFixture.h"
 #include "round/GameLayout.h"
 #include "round/Module1.h"
-#include "web/PageJson.h"
-#include "web/ScreenView.h"
+#include "web/host/PageJson.h"
+#include "web/host/ScreenView.h"
 
 namespace vq::web {
 namespace {

@@ -9,12 +9,12 @@
 #include "FakePlatform.h"
 #include "FakeWallClock.h"
 #include "Game.h"
-#include "web/MediaManifest.h"
-#include "web/WebBoxes.h"
-#include "web/WebExit.h"
-#include "web/WebHost.h"
-#include "web/WebPictures.h"
-#include "web/WebSound.h"
+#include "web/host/MediaManifest.h"
+#include "web/host/WebBoxes.h"
+#include "web/host/WebExit.h"
+#include "web/host/WebHost.h"
+#include "web/host/WebPictures.h"
+#include "web/host/WebSound.h"
 
 namespace vq::web::fakes {
 

@@ -8,7 +8,7 @@
 #include "FakePage.h"
 #include "FakeWallClock.h"
 #include "WebFixture.h"
-#include "web/WebSound.h"
+#include "web/host/WebSound.h"
 
 namespace vq::web {
 namespace {

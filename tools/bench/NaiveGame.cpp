@@ -3,9 +3,9 @@
 // this program's.
 #include <QTimer>
 
-#include "App.h"
-#include "shell/view/GameHost.h"
-#include "shell/view/ScreenWindow.h"
+#include "desktop/App.h"
+#include "desktop/GameHost.h"
+#include "desktop/ScreenWindow.h"
 
 int main(int argc, char* argv[]) {
     return vq::runGame(argc, argv, [](vq::view::GameHost& host) {

@@ -1,0 +1,147 @@
+#include "desktop/AsyncSound.h"
+
+#include <dlfcn.h>
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <utility>
+
+namespace vq::media {
+
+namespace {
+
+class SilentPlayer : public SoundPlayer {
+public:
+    void setFileName(const std::string& /*path*/) override {}
+    void setCommand(const std::string& /*command*/) override {}
+    void setNotify(std::function<void(std::int16_t)> /*handler*/) override {}
+};
+
+class Silence : public SoundSystem {
+public:
+    std::unique_ptr<SoundPlayer> createPlayer(const std::string& /*name*/) override {
+        return std::make_unique<SilentPlayer>();
+    }
+};
+
+}  // namespace
+
+// A player created before sound was ready: it keeps the writes it is given, in order, and
+// hands them to the real player when there is one.
+class PendingPlayer : public SoundPlayer {
+public:
+    PendingPlayer(AsyncSound& owner, std::string name) : owner_(&owner), name_(std::move(name)) {}
+    ~PendingPlayer() override {
+        if (owner_ != nullptr) {
+            owner_->forget(this);
+        }
+    }
+
+    void setFileName(const std::string& path) override {
+        if (real_) {
+            real_->setFileName(path);
+        } else {
+            writes_.emplace_back(true, path);
+        }
+    }
+    void setCommand(const std::string& command) override {
+        if (real_) {
+            real_->setCommand(command);
+        } else {
+            writes_.emplace_back(false, command);
+        }
+    }
+    void setNotify(std::function<void(std::int16_t)> handler) override {
+        notify_ = std::move(handler);
+        if (real_) {
+            real_->setNotify(notify_);
+        }
+    }
+
+    void attach(std::unique_ptr<SoundPlayer> real) {
+        owner_ = nullptr;
+        real_ = std::move(real);
+        if (notify_) {
+            real_->setNotify(notify_);
+        }
+        for (const auto& [isFileName, value] : std::exchange(writes_, {})) {
+            if (isFileName) {
+                real_->setFileName(value);
+            } else {
+                real_->setCommand(value);
+            }
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    AsyncSound* owner_;
+    std::string name_;
+    std::unique_ptr<SoundPlayer> real_;
+    std::vector<std::pair<bool, std::string>> writes_;
+    std::function<void(std::int16_t)> notify_;
+};
+
+AsyncSound::AsyncSound(Factory factory) {
+    starter_ = std::thread([this, factory = std::move(factory)] {
+        started_ = factory();
+        // Hand over on the UI thread; dropped if this object is gone by then.
+        QMetaObject::invokeMethod(this, &AsyncSound::adopt, Qt::QueuedConnection);
+    });
+}
+
+AsyncSound::~AsyncSound() {
+    if (starter_.joinable()) {
+        starter_.join();
+    }
+    for (PendingPlayer* p : pending_) {
+        p->attach(std::make_unique<SilentPlayer>());
+    }
+}
+
+void AsyncSound::adopt() {
+    if (real_ || !starter_.joinable()) {
+        return;
+    }
+    starter_.join();
+    real_ = started_ ? std::move(started_) : std::make_unique<Silence>();
+    for (PendingPlayer* p : std::exchange(pending_, {})) {
+        p->attach(real_->createPlayer(p->name()));
+    }
+}
+
+void AsyncSound::forget(PendingPlayer* player) {
+    std::erase(pending_, player);
+}
+
+std::unique_ptr<SoundPlayer> AsyncSound::createPlayer(const std::string& name) {
+    if (real_) {
+        return real_->createPlayer(name);
+    }
+    auto player = std::make_unique<PendingPlayer>(*this, name);
+    pending_.push_back(player.get());
+    return player;
+}
+
+AsyncSound::Factory AsyncSound::fromModule(const std::string& modulePath,
+                                           const std::string& appFolder,
+                                           const std::string& preloadPath) {
+    return [modulePath, appFolder, preloadPath]() -> std::unique_ptr<SoundSystem> {
+        // The module stays loaded for the rest of the run.
+        void* module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        using Open = SoundSystem* (*)(const char*, const char*);
+        auto open = module != nullptr
+                        ? reinterpret_cast<Open>(dlsym(module, "vq_open_sound"))  // NOLINT
+                        : nullptr;
+        if (open == nullptr) {
+            std::fprintf(stderr,
+                         "Vescarro's Quorvane: cannot load the sound module %s (%s); "
+                         "playing silently\n",
+                         modulePath.c_str(), dlerror());
+            return std::make_unique<Silence>();
+        }
+        return std::unique_ptr<SoundSystem>(open(appFolder.c_str(), preloadPath.c_str()));
+    };
+}
+
+}  // namespace vq::media

@@ -1,0 +1,48 @@
+#include "desktop/GameFonts.h"
+
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QStringList>
+#include <QTimer>
+#include <cstdio>
+
+namespace vq::view {
+
+namespace {
+
+void addFont(const QString& file) {
+    if (QFontDatabase::addApplicationFont(file) < 0) {
+        std::fprintf(stderr, "Vescarro's Quorvane: cannot load the font %s\n", qPrintable(file));
+    }
+}
+
+// The faces of the title screen, which the player sees first.
+bool onTitleScreen(const QString& file) {
+    return file.contains(QLatin1String("OCRB")) || file.contains(QLatin1String("Goudy")) ||
+           file.contains(QLatin1String("DejaVuSerifCondensed"));
+}
+
+}  // namespace
+
+void loadGameFonts(FontTiming timing) {
+    QStringList later;
+    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")});
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (timing == FontTiming::TitleFirst && !onTitleScreen(file)) {
+            later << file;
+        } else {
+            addFont(file);
+        }
+    }
+    if (!later.isEmpty()) {
+        // Once the title screen is up; no other screen can show before that.
+        QTimer::singleShot(0, [later] {
+            for (const QString& file : later) {
+                addFont(file);
+            }
+        });
+    }
+}
+
+}  // namespace vq::view

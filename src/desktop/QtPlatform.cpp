@@ -1,0 +1,223 @@
+#include "desktop/QtPlatform.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "media/MediaPath.h"
+#include "desktop/ViewStyle.h"
+
+namespace vq::view {
+
+namespace {
+
+// Until a picture is drawn for a role, the screen shows a quiet panel of its size.
+QPixmap placeholder(int width, int height) {
+    QPixmap pixmap(width, height);
+    pixmap.fill(QColor(96, 88, 80));
+    QPainter p(&pixmap);
+    p.setPen(QColor(128, 118, 108));
+    p.drawRect(0, 0, width - 1, height - 1);
+    return pixmap;
+}
+
+Picture picture(QPixmap pixmap, std::string source) {
+    // Sizes in the pixels of the layout, whatever the rendition.
+    const QSizeF size = pixmap.deviceIndependentSize();
+    const int w = qRound(size.width());
+    const int h = qRound(size.height());
+    return Picture{w, h, std::make_shared<QtPicture>(std::move(pixmap)), std::move(source)};
+}
+
+}  // namespace
+
+QWidget* QtBoxes::owner() const {
+    QWidget* w = owner_ ? owner_() : nullptr;
+    return w != nullptr ? w : QApplication::activeWindow();
+}
+
+namespace {
+
+// Opens a box modal, centred over the screen that opened it. Qt would place it from the size it
+// has before it is shown, which a message box changes as it shows: so the box is shown first,
+// then moved before the event loop runs, which the player never sees.
+int runCentred(QDialog& box, QWidget* owner) {
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    if (owner != nullptr) {
+        QRect where = box.frameGeometry();
+        where.moveCenter(owner->frameGeometry().center());
+        box.move(where.topLeft());
+    }
+    return box.exec();
+}
+
+}  // namespace
+
+void QtBoxes::showBox(int icon, const std::string& text, const std::string& title) const {
+    QWidget* parent = owner();
+    QMessageBox box(static_cast<QMessageBox::Icon>(icon), QString::fromStdString(title),
+                    displayText(text), QMessageBox::Ok, parent);
+    runCentred(box, parent);
+}
+
+void QtBoxes::information(const std::string& text, const std::string& title) {
+    showBox(QMessageBox::Information, text, title);
+}
+
+void QtBoxes::message(const std::string& text, const std::string& title) {
+    showBox(QMessageBox::NoIcon, text, title);
+}
+
+std::string QtBoxes::input(const std::string& prompt, const std::string& title) {
+    QWidget* parent = owner();
+    QInputDialog box(parent);
+    box.setWindowTitle(QString::fromStdString(title));
+    box.setLabelText(QString::fromStdString(prompt));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextValue(QString());
+    if (runCentred(box, parent) != QDialog::Accepted) {
+        return {};
+    }
+    return box.textValue().toStdString();
+}
+
+void QtBoxes::beep() {
+    QApplication::beep();
+}
+
+void QtExit::exitProgram() {
+    QCoreApplication::exit(0);
+}
+
+namespace {
+
+// A file's image as the game draws it: opaque, whatever the file holds. A picture with an
+// alpha channel (a 32-bit bitmap with an alpha mask, say) would otherwise be drawn
+// see-through, and a gangster with alpha 0 would shoot while invisible. The colours stay as
+// stored: going through straight (not premultiplied) alpha only sets each alpha to full.
+QImage opaque(QImage image) {
+    if (image.isNull()) {
+        return image;
+    }
+    if (image.hasAlphaChannel()) {
+        return image.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
+    }
+    if (image.depth() < 24) {
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    return image;
+}
+
+QPixmap decodeBuiltIn(const BuiltInPicture& p) {
+    // On a screen scaled up, the built-in pictures come in the rendition drawn for it.
+    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap;
+    if (ratio > 1.0) {
+        QString hi = QString::fromUtf8(p.key);
+        hi.insert(hi.lastIndexOf('.'), QStringLiteral("@2x"));
+        const QImage image = opaque(QImage(hi));
+        if (!image.isNull()) {
+            pixmap = QPixmap::fromImage(image);
+            pixmap.setDevicePixelRatio(2.0);
+        }
+    }
+    if (pixmap.isNull()) {
+        const QImage image = opaque(QImage(QString::fromUtf8(p.key)));
+        pixmap = image.isNull() ? placeholder(p.width, p.height) : QPixmap::fromImage(image);
+    }
+    return pixmap;
+}
+
+}  // namespace
+
+Picture QtPictures::builtIn(const BuiltInPicture& p) {
+    std::shared_ptr<const QtPicture>& data = builtIns_[p.key];
+    if (!data) {
+        data = std::make_shared<QtPicture>([p] { return decodeBuiltIn(p); });
+    }
+    // The layout is built for this size; the pictures are drawn at it.
+    return Picture{p.width, p.height, data, p.key};
+}
+
+QImage decodePicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    // No picture of this game is anywhere near this big; a file that claims to be is broken.
+    reader.setAllocationLimit(64);
+    return opaque(reader.read());
+}
+
+// Why the file at a media path cannot be shown, or nothing when `image` now holds it.
+std::optional<std::string> QtPictures::read(const std::string& path, QImage& image) const {
+    namespace fs = std::filesystem;
+    const std::optional<fs::path> found = locateMediaPath(path, appFolder_);
+    if (!found) {
+        return "file not found";
+    }
+    std::error_code ec;
+    const fs::file_status status = fs::status(*found, ec);
+    if (fs::is_directory(status)) {
+        return "is a folder";
+    }
+    // Opening a pipe or a device could wait forever on the UI thread.
+    if (!fs::is_regular_file(status)) {
+        return "not a file";
+    }
+    QFile f(QString::fromStdString(found->string()));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return "cannot be read";
+    }
+    // Read anew at every assignment, on the UI thread: a file far bigger than any picture
+    // would stall the round each time, so it is refused from its size alone.
+    if (f.size() > kMaxFileBytes) {
+        return "too large to be a picture (" + std::to_string(f.size()) + " bytes)";
+    }
+    // Read no more than the size just checked: asking for the limit itself would set aside
+    // 64 MB at every assignment, and a file growing meanwhile is not read past it.
+    image = decodePicture(f.read(f.size()));
+    if (image.isNull()) {
+        return "not a picture";
+    }
+    return std::nullopt;
+}
+
+Picture QtPictures::file(const std::string& path, const BuiltInPicture& fallback) {
+    QImage image;
+    if (const std::optional<std::string> why = read(path, image)) {
+        if (reported_.insert(path).second) {
+            std::fprintf(stderr,
+                         "Vescarro's Quorvane: cannot show picture \"%s\": %s; showing the "
+                         "built-in picture instead\n",
+                         normalizeMediaPath(path, appFolder_).c_str(), why->c_str());
+        }
+        return builtIn(fallback);
+    }
+    return picture(QPixmap::fromImage(image), path);
+}
+
+std::string applicationFolder() {
+    QString dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    while (dir.size() > 1 && dir.endsWith(QDir::separator())) {
+        dir.chop(1);
+    }
+    return dir.toStdString();
+}
+
+}  // namespace vq::view

@@ -1,0 +1,302 @@
+#include "desktop/sound/SdlSound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <QMetaObject>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "media/CommandPlayer.h"
+#include "media/MediaPath.h"
+#include "shell/Trace.h"
+
+namespace vq::media {
+
+namespace {
+
+constexpr const char* kAppName = "Vescarro's Quorvane";
+SdlSound* instance = nullptr;
+
+bool openAudio() {
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+           Mix_OpenAudio(SdlSound::kSampleRate, AUDIO_S16SYS, 2, SdlSound::kBufferFrames) == 0;
+}
+
+void closeAudio() {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Audio back ends that find no device write their complaints straight to stderr; the game says
+// what matters in one line of its own instead.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) {
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// The little-endian 32-bit number at `at` of a chunk header.
+std::uint32_t le32(const std::array<char, 8>& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+    }
+    return v;
+}
+
+// The share of the sound that a RIFF WAVE file's data chunk claims which is really in the
+// file: 1 when all of it is, 0 when none is (an empty data chunk, or one cut off where it
+// starts). Nothing for a file that is not such a WAV, which only its decoder can judge.
+std::optional<double> wavSoundPresent(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    std::ifstream in(file, std::ios::binary);
+    std::array<char, 8> b{};
+    if (ec || !in.read(b.data(), 4) || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        !in.read(b.data(), 8) || std::memcmp(b.data() + 4, "WAVE", 4) != 0) {
+        return std::nullopt;
+    }
+    std::uintmax_t at = 12;
+    while (in.read(b.data(), 8)) {
+        at += 8;
+        const std::uint32_t length = le32(b, 4);
+        if (std::memcmp(b.data(), "data", 4) == 0) {
+            if (length == 0) {
+                return 0.0;
+            }
+            const std::uintmax_t present = size > at ? size - at : 0;
+            return std::min(1.0, static_cast<double>(present) / length);
+        }
+        // Chunks are padded to an even length.
+        at += length + (length & 1U);
+        in.seekg(static_cast<std::streamoff>(at));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// One of the players the screens own (mmcBG, mmcGunshot): the commands' rules are
+// CommandPlayer's; here they meet SDL_mixer.
+class SdlPlayer : public CommandPlayer {
+public:
+    static constexpr const char* kNoSound = "holds no sound";
+
+    explicit SdlPlayer(SdlSound& sound) : CommandPlayer(sound.music_), sound_(sound) {}
+    ~SdlPlayer() override { release(); }
+    SdlPlayer(const SdlPlayer&) = delete;
+    SdlPlayer& operator=(const SdlPlayer&) = delete;
+
+private:
+    bool openFile(const std::string& mediaPath) override {
+        opened_ = resolveMediaPath(mediaPath, sound_.appFolder_);
+        if (!opened_) {
+            sound_.reportUnplayable(mediaPath, "file not found");
+        }
+        return opened_.has_value();
+    }
+
+    bool prepareTrack() override {
+        freeMusic();
+        if (!sound_.open_) {
+            return false;
+        }
+        const std::optional<double> present = wavSoundPresent(*opened_);
+        if (present && *present <= 0.0) {
+            sound_.reportUnplayable(openedName(), kNoSound);
+            return false;
+        }
+        music_ = Mix_LoadMUS(opened_->c_str());
+        if (music_ == nullptr) {
+            sound_.reportUnplayable(openedName(), Mix_GetError());
+            return false;
+        }
+        // Less sound than the mixer plays in one buffer is none to a listener, and its end
+        // would come at every buffer all the same. (A length the decoder cannot tell is
+        // negative: such a track plays.)
+        const double seconds = Mix_MusicDuration(music_) * present.value_or(1.0);
+        if (seconds >= 0.0 && seconds * sound_.sampleRate_ < SdlSound::kBufferFrames) {
+            freeMusic();
+            sound_.reportUnplayable(openedName(), kNoSound);
+            return false;
+        }
+        return true;
+    }
+
+    bool startTrack(std::uint64_t /*generation*/) override {
+        if (Mix_PlayMusic(music_, 0) != 0) {
+            sound_.reportUnplayable(openedName(), Mix_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    void haltTrack() override { Mix_HaltMusic(); }
+
+    void closeFile() override {
+        freeMusic();
+        opened_.reset();
+    }
+
+    void playOnce() override {
+        if (!sound_.open_) {
+            return;
+        }
+        if (Mix_Chunk* c = sound_.chunk(opened_->string())) {
+            sound_.playChunk(c);
+        } else {
+            sound_.reportUnplayable(openedName(), Mix_GetError());
+        }
+    }
+
+    void freeMusic() {
+        if (music_ != nullptr) {
+            Mix_FreeMusic(music_);
+            music_ = nullptr;
+        }
+    }
+
+    SdlSound& sound_;
+    std::optional<std::filesystem::path> opened_;
+    Mix_Music* music_ = nullptr;
+};
+
+SdlSound::SdlSound(std::string appFolder) : appFolder_(std::move(appFolder)) {
+    instance = this;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, kAppName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kAppName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kAppName);
+    bool ok = false;
+    {
+        QuietStderr quiet;
+        ok = openAudio();
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: no audio device (%s); playing silently\n", kAppName,
+                     SDL_GetError());
+        closeAudio();
+        // The dummy driver plays nothing but keeps time, so the game's timing stays the same.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        ok = openAudio();
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: cannot start sound at all (%s)\n", kAppName, SDL_GetError());
+        return;
+    }
+    open_ = true;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&sampleRate_, &format, &channels);
+    bufferFrames_ = kBufferFrames;
+    Mix_AllocateChannels(16);
+    Mix_HookMusicFinished(&SdlSound::musicFinishedHook);
+}
+
+SdlSound::~SdlSound() {
+    if (open_) {
+        Mix_HookMusicFinished(nullptr);
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [path, c] : chunks_) {
+            Mix_FreeChunk(c);
+        }
+        Mix_CloseAudio();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    instance = nullptr;
+}
+
+std::string SdlSound::driver() const {
+    const char* d = SDL_GetCurrentAudioDriver();
+    return d != nullptr ? d : "";
+}
+
+std::unique_ptr<SoundPlayer> SdlSound::createPlayer(const std::string& /*name*/) {
+    return std::make_unique<SdlPlayer>(*this);
+}
+
+void SdlSound::preload(const std::string& mediaPath) {
+    if (std::optional<std::filesystem::path> p = resolveMediaPath(mediaPath, appFolder_)) {
+        chunk(p->string());
+    }
+}
+
+Mix_Chunk* SdlSound::chunk(const std::string& resolvedPath) {
+    if (!open_) {
+        return nullptr;
+    }
+    auto it = chunks_.find(resolvedPath);
+    if (it != chunks_.end()) {
+        return it->second;
+    }
+    Mix_Chunk* c = Mix_LoadWAV(resolvedPath.c_str());
+    if (c != nullptr) {
+        chunks_[resolvedPath] = c;
+    }
+    return c;
+}
+
+void SdlSound::playChunk(Mix_Chunk* c) {
+    Trace::mark("gunshot");
+    if (Mix_PlayChannel(-1, c, 0) == -1) {
+        // Every channel is busy: the oldest sound makes way.
+        Mix_HaltChannel(Mix_GroupOldest(-1));
+        Mix_PlayChannel(-1, c, 0);
+    }
+}
+
+void SdlSound::reportUnplayable(const std::string& mediaPath, const std::string& why) {
+    if (reported_.insert(mediaPath).second) {
+        std::fprintf(stderr, "%s: cannot play sound \"%s\": %s\n", kAppName,
+                     normalizeMediaPath(mediaPath, appFolder_).c_str(), why.c_str());
+    }
+}
+
+// Called by SDL_mixer, on the audio thread or inside a halt: only hand over to the UI thread.
+void SdlSound::musicFinishedHook() {
+    SdlSound* self = instance;
+    if (self == nullptr) {
+        return;
+    }
+    const std::uint64_t generation = self->music_.generation();
+    // Queued on the sound system itself: dropped if it is gone by then.
+    QMetaObject::invokeMethod(
+        self, [self, generation] { self->musicFinished(generation); }, Qt::QueuedConnection);
+}
+
+void SdlSound::musicFinished(std::uint64_t generation) {
+    music_.ended(generation);
+}
+
+}  // namespace vq::media

@@ -1,5 +1,0 @@
-#include "App.h"
-
-int main(int argc, char* argv[]) {
-    return vq::runGame(argc, argv);
-}

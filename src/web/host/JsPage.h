@@ -1,0 +1,29 @@
+#pragma once
+
+#include "web/host/Page.h"
+
+namespace vq::web {
+
+// The page as the browser edition's script implements it (src/web/page/), reached through
+// emscripten's JavaScript bridge. Values cross as JSON and UTF-8 strings.
+class JsPage : public Page {
+public:
+    void showScreen(const ScreenView& screen) override;
+    void updateControls(const std::string& screen, const std::vector<std::size_t>& indices,
+                        const std::vector<ControlView>& controls,
+                        const std::vector<MeterView>& meters) override;
+    void removeScreen(const std::string& screen) override;
+    std::optional<std::string> openBox(BoxKind kind, const std::string& title,
+                                       const std::string& text) override;
+    void beep() override;
+    void playMusic(const std::string& url, std::uint64_t generation) override;
+    void stopMusic() override;
+    void playSound(const std::string& url) override;
+    void armTimer(Millis delay) override;
+    void cancelTimer() override;
+    PictureStatus picture(const std::string& url) override;
+    void log(const std::string& line) override;
+    void ended() override;
+};
+
+}  // namespace vq::web

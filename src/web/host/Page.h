@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/Scheduler.h"
+#include "web/host/ScreenView.h"
+
+namespace vq::web {
+
+enum class BoxKind { Information, Message, Input };
+
+// What the page knows of a run-time picture, which it fetched and decoded once at start-up: a
+// browser cannot read a file when the game asks for it, only ahead of time.
+struct PictureStatus {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    std::string why;  // when not ok: "file not found", "not a picture", ...
+};
+
+// The page the game is shown in: everything the web host asks of the browser. The browser
+// edition implements it in JavaScript; tests implement it with a recording fake.
+class Page {
+public:
+    virtual ~Page() = default;
+
+    // Puts the screen on view in place of whatever was there, the focus on its first button.
+    virtual void showScreen(const ScreenView& screen) = 0;
+    // New values for some controls of the screen on view (`indices` into its controls), and
+    // its meters as they stand.
+    virtual void updateControls(const std::string& screen, const std::vector<std::size_t>& indices,
+                                const std::vector<ControlView>& controls,
+                                const std::vector<MeterView>& meters) = 0;
+    // The screen is gone: if it is on view, the page shows nothing until the next screen.
+    virtual void removeScreen(const std::string& screen) = 0;
+
+    // A modal box over the screen on view. Returns once the player has dismissed it: the typed
+    // text for an input box's OK, nothing for its Cancel (and for the other boxes).
+    virtual std::optional<std::string> openBox(BoxKind kind, const std::string& title,
+                                               const std::string& text) = 0;
+    virtual void beep() = 0;
+
+    // The title music: starts the track at `url` from its beginning, in place of any other.
+    // The page reports its end with the same generation, whatever ended it.
+    virtual void playMusic(const std::string& url, std::uint64_t generation) = 0;
+    virtual void stopMusic() = 0;
+    // A short sound, decoded once, started at once over whatever plays.
+    virtual void playSound(const std::string& url) = 0;
+
+    // The one timer: wakes the host after `delay` milliseconds, in place of any earlier arming.
+    virtual void armTimer(Millis delay) = 0;
+    virtual void cancelTimer() = 0;
+
+    virtual PictureStatus picture(const std::string& url) = 0;
+    // One line for the browser's console, where the desktop writes to stderr.
+    virtual void log(const std::string& line) = 0;
+    // The game has ended: the page shows so, with a way to play again.
+    virtual void ended() = 0;
+};
+
+}  // namespace vq::web

@@ -1,0 +1,158 @@
+#include "web/host/ScreenView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "shell/Accessible.h"
+#include "shell/Screen.h"
+#include "web/host/WebPictures.h"
+
+namespace vq::web {
+
+Mnemonic mnemonic(const std::string& caption) {
+    Mnemonic m;
+    m.text.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i;
+            if (caption[i] != '&' && m.key < 0) {
+                m.key = static_cast<int>(m.text.size());
+            }
+        }
+        m.text.push_back(caption[i]);
+    }
+    return m;
+}
+
+FontView fontView(const FontDesign& font) {
+    const Face face = faceOf(font);
+    return FontView{face.family, face.pixelSize, face.bold};
+}
+
+std::string cssColor(const Color& color) {
+    const Rgb c = rgbOf(color);
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return out;
+}
+
+PictureView pictureView(const Picture& picture) {
+    PictureView view;
+    view.width = picture.width;
+    view.height = picture.height;
+    if (const auto* web = dynamic_cast<const WebPicture*>(picture.data.get())) {
+        view.url = web->url;
+        view.url2x = web->url2x;
+    }
+    return view;
+}
+
+namespace {
+
+ControlView controlView(const Control& control) {
+    ControlView view;
+    view.name = control.name();
+    view.kind = control.kind();
+    view.rect = pixelRect(control.rect());
+    view.visible = control.visible();
+    view.description = control.description();
+    switch (control.kind()) {
+        case ControlKind::Label: {
+            const auto& label = static_cast<const Label&>(control);
+            view.text = withLineFeeds(label.caption());
+            view.font = fontView(label.font());
+            view.centred = label.align() == TextAlign::Center;
+            view.color = cssColor(label.color());
+            break;
+        }
+        case ControlKind::Shape:
+            view.color = cssColor(static_cast<const Shape&>(control).fill());
+            view.group = static_cast<const Shape&>(control).group();
+            break;
+        case ControlKind::Image: {
+            const auto& box = static_cast<const ImageBox&>(control);
+            view.picture = pictureView(box.picture());
+            // Never stretched: the box takes its picture's size.
+            view.rect.width = box.picture().width;
+            view.rect.height = box.picture().height;
+            break;
+        }
+    }
+    return view;
+}
+
+}  // namespace
+
+std::vector<ControlView> controlsOf(const Screen& screen) {
+    std::vector<ControlView> out;
+    if (const Form* form = screen.form()) {
+        out.reserve(form->controls().size());
+        for (const auto& control : form->controls()) {
+            out.push_back(controlView(*control));
+        }
+    }
+    return out;
+}
+
+std::vector<MeterView> metersOf(const Screen& screen) {
+    std::vector<MeterView> out;
+    if (const Form* form = screen.form()) {
+        for (const AccessibleItem& item : accessibleItems(*form)) {
+            if (item.role == AccessibleRole::Meter) {
+                out.push_back(MeterView{item.key, item.name, item.value, item.maximum});
+            }
+        }
+    }
+    return out;
+}
+
+ScreenView viewOf(const Screen& screen) {
+    const ScreenDesign& design = screen.design();
+    ScreenView view;
+    view.name = design.name;
+    view.description = design.description;
+    view.width = pixels(design.client.width);
+    view.height = pixels(design.client.height);
+    if (const Form* form = screen.form()) {
+        view.backColor = cssColor(form->backColor());
+        view.background = pictureView(form->background());
+        view.backgroundDescription = form->backgroundDescription();
+    }
+    view.crosshair = screen.id() == ScreenId::GameMain;
+    for (const MenuDesign& m : design.menus) {
+        MenuView menu{m.name, mnemonic(m.caption), {}};
+        for (const MenuItemDesign& item : m.items) {
+            menu.items.push_back(
+                MenuItemView{item.name, mnemonic(item.caption), item.enabled, item.ctrlX});
+        }
+        view.menus.push_back(std::move(menu));
+    }
+    for (const ButtonDesign& b : design.buttons) {
+        view.buttons.push_back(ButtonView{b.name, mnemonic(b.caption), pixelRect(b.rect), b.enabled,
+                                          b.tabIndex, b.description});
+    }
+    // Only enabled buttons take the focus, in the order of their tab indices.
+    std::stable_sort(view.buttons.begin(), view.buttons.end(),
+                     [](const ButtonView& a, const ButtonView& b) {
+                         if (a.enabled != b.enabled) {
+                             return a.enabled;
+                         }
+                         return a.tabIndex < b.tabIndex;
+                     });
+    view.controls = controlsOf(screen);
+    view.meters = metersOf(screen);
+    return view;
+}
+
+std::vector<std::size_t> changedControls(const std::vector<ControlView>& before,
+                                         const std::vector<ControlView>& after) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i >= before.size() || !(before[i] == after[i])) {
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+}  // namespace vq::web

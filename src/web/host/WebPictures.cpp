@@ -1,0 +1,64 @@
+#include "web/host/WebPictures.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "web/host/Page.h"
+
+namespace vq::web {
+
+WebPictures::WebPictures(Page& page, const MediaManifest& manifest, std::string appFolder)
+    : page_(page), manifest_(manifest), appFolder_(std::move(appFolder)) {}
+
+std::string WebPictures::builtInUrl(const std::string& key) {
+    std::string_view name = key;
+    constexpr std::string_view kPrefix = ":/pictures/";
+    if (name.starts_with(kPrefix)) {
+        name.remove_prefix(kPrefix.size());
+    }
+    std::string url = "builtin/" + std::string(name);
+    constexpr std::string_view kBitmap = ".bmp";
+    if (url.ends_with(kBitmap)) {
+        url.replace(url.size() - kBitmap.size(), kBitmap.size(), ".png");
+    }
+    return url;
+}
+
+Picture WebPictures::builtIn(const BuiltInPicture& p) {
+    const std::string url = builtInUrl(p.key);
+    std::string url2x = url;
+    url2x.insert(url2x.rfind('.'), "@2x");
+    if (!manifest_.contains(url2x)) {
+        url2x.clear();
+    }
+    // The layout is built for this size; the pictures are drawn at it.
+    return Picture{p.width, p.height, std::make_shared<WebPicture>(url, url2x), p.key};
+}
+
+Picture WebPictures::file(const std::string& path, const BuiltInPicture& fallback) {
+    auto [it, fresh] = files_.try_emplace(path);
+    if (fresh) {
+        it->second = find(path);
+    }
+    return it->second ? *it->second : builtIn(fallback);
+}
+
+std::optional<Picture> WebPictures::find(const std::string& path) {
+    const std::optional<std::string> url = manifest_.resolve(path, appFolder_);
+    PictureStatus status;
+    if (url) {
+        status = page_.picture(*url);
+    } else {
+        status.why = "file not found";
+    }
+    if (!status.ok) {
+        page_.log("Vescarro's Quorvane: cannot show picture \"" +
+                  MediaManifest::normalize(path, appFolder_) + "\": " + status.why +
+                  "; showing the built-in picture instead");
+        return std::nullopt;
+    }
+    return Picture{status.width, status.height, std::make_shared<WebPicture>(*url, ""), path};
+}
+
+}  // namespace vq::web

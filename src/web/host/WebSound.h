@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "media/CommandPlayer.h"
+#include "shell/Platform.h"
+#include "web/host/MediaManifest.h"
+
+namespace vq::web {
+
+class Page;
+class WebPlayer;
+
+// The game's sound players on the page's Web Audio: short sounds decoded once and started at
+// once, title tracks on one music stream. The players keep the desktop's sequences (FileName,
+// then Open, Play, Stop, Close or Sound) and its one rule about ends: a track's end is
+// reported, with notify code 1, only when the track that "Play" started runs to its natural
+// end; a Stop, a Close or another Play is no end.
+//
+// The page reports every end it sees with the generation it was given at Play; whether that
+// end still counts is decided here.
+class WebSound : public SoundSystem {
+public:
+    // The players' file names are media paths in `appFolder`, found through the manifest.
+    WebSound(Page& page, const MediaManifest& manifest, std::string appFolder);
+    ~WebSound() override;
+    WebSound(const WebSound&) = delete;
+    WebSound& operator=(const WebSound&) = delete;
+
+    std::unique_ptr<SoundPlayer> createPlayer(const std::string& name) override;
+
+    // The page says the track it started for `generation` has ended.
+    void musicEnded(std::uint64_t generation);
+
+private:
+    friend class WebPlayer;
+
+    // Says once per file that it cannot be played.
+    void reportUnplayable(const std::string& mediaPath, const std::string& why);
+
+    Page& page_;
+    const MediaManifest& manifest_;
+    std::string appFolder_;
+    std::set<std::string> reported_;
+    // The players' one music stream: the page tags each end it reports with the generation it
+    // was given, so that the end of an older track is known to be stale.
+    media::MusicStream music_;
+};
+
+}  // namespace vq::web

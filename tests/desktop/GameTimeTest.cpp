@@ -1,0 +1,286 @@
+// Game time through the real host and the real windows, on a wall clock the test moves.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QBackingStore>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "FakePlatform.h"
+#include "FakeWallClock.h"
+#include "Game.h"
+#include "round/Module1.h"
+#include "desktop/GameHost.h"
+#include "desktop/QtPlatform.h"
+#include "desktop/ScreenWindow.h"
+
+namespace vq::view {
+namespace {
+
+// A started game in real windows whose host reads a fake wall clock.
+// With `realBoxes`, the boxes are Qt's own dialogs, opened over the host's screen on view.
+struct HostedGame {
+    fakes::FakeWallClock wall;
+    fakes::FakePlatform fake;
+    QtPictures pictures{"/opt/vq"};
+    QtBoxes qtBoxes;
+    Platform platform;
+    Game game{platform};
+    GameHost host{game, wall};
+
+    explicit HostedGame(bool realBoxes = false)
+        : platform{realBoxes ? static_cast<Boxes&>(qtBoxes) : fake.boxes,
+                   fake.exit,
+                   fake.random,
+                   pictures,
+                   fake.sound,
+                   "/opt/vq"} {
+        qtBoxes.setOwner([this] { return host.frontWindow(); });
+        game.shell().start();
+    }
+
+    // Lets the wall clock run on for `ms`, firing the host's wake-up whenever its one timer
+    // would fire: at the due time it asked for, and never in between.
+    void wait(Millis ms) {
+        for (;;) {
+            const std::optional<Millis> due = host.clock().untilNextTick();
+            if (!due || *due > ms) {
+                wall.advance(ms);
+                return;
+            }
+            wall.advance(*due);
+            ms -= *due;
+            host.wake();
+        }
+    }
+    ScreenWindow& window(ScreenId id) {
+        ScreenWindow* w = host.window(id);
+        EXPECT_NE(w, nullptr) << screenName(id);
+        return *w;
+    }
+    void press(ScreenId id, const char* button) {
+        QPushButton* b = window(id).button(button);
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void choose(ScreenId id, const char* item) {
+        QAction* a = window(id).menuItem(item);
+        ASSERT_NE(a, nullptr) << item;
+        a->trigger();
+    }
+    std::string caption(ScreenId id, const char* label) {
+        const Form* form = game.screen(id).form();
+        if (form == nullptr) {
+            return "<" + std::string(screenName(id)) + " not loaded>";
+        }
+        const auto* l = dynamic_cast<const Label*>(form->find(label));
+        return l != nullptr ? l->caption() : "<no " + std::string(label) + ">";
+    }
+    int pipsShown() {
+        int shown = 0;
+        for (int i = 0; i < 10; ++i) {
+            const Control* pip = game.screen(ScreenId::GameMain)
+                                     .form()
+                                     ->find("shpHealth(" + std::to_string(i) + ")");
+            shown += (pip != nullptr && pip->visible()) ? 1 : 0;
+        }
+        return shown;
+    }
+};
+
+TEST(GameTimeTest, ARoundStartedAfterLingeringOnTheTitleStartsFresh) {
+    HostedGame g;
+    g.wait(6900);
+    g.press(ScreenId::Title, "cmdPlay");
+    ASSERT_TRUE(g.game.screen(ScreenId::GameMain).visible());
+    EXPECT_EQ(g.caption(ScreenId::GameMain, "lblTime"), "Time: 90");
+    EXPECT_EQ(g.caption(ScreenId::GameMain, "lblScore"), "Score: 0");
+    EXPECT_EQ(g.pipsShown(), 10);
+    EXPECT_EQ(g.game.state().TimeLeft, 90);
+    // The first second of the round is a whole second after "Play the Game".
+    g.wait(999);
+    EXPECT_EQ(g.caption(ScreenId::GameMain, "lblTime"), "Time: 90");
+    g.wait(1);
+    EXPECT_EQ(g.caption(ScreenId::GameMain, "lblTime"), "Time: 89");
+    g.wait(1000);
+    EXPECT_EQ(g.caption(ScreenId::GameMain, "lblTime"), "Time: 88");
+}
+
+// Back on the title after a long read: its line shows for seven seconds, then the credits run
+// one line every seven seconds, and each hint has its turn.
+TEST(GameTimeTest, TheTickerAfterALongStayOnAHistoryPageRunsFromTheStart) {
+    HostedGame g;
+    g.press(ScreenId::Title, "cmdSkip");
+    g.wait(75000);
+    g.press(ScreenId::Info, "cmdTitle");
+    ASSERT_TRUE(g.game.screen(ScreenId::Title).visible());
+    const std::array<const char*, 6> credits = {
+        "",          "Pellworth - Programmer", "Hessop - Tester", "Beta v1.7",
+        "Beta v1.7", "Vescarro's Quorvane"};
+    std::string shown = "Vescarro's Quorvane";
+    for (int tick = 1; tick <= 50; ++tick) {
+        SCOPED_TRACE("tick " + std::to_string(tick));
+        g.wait(6999);
+        ASSERT_EQ(g.caption(ScreenId::Title, "lblText"), shown);
+        g.wait(1);
+        shown = credits[static_cast<std::size_t>((tick - 1) % 5 + 1)];
+        if (tick == 10) {
+            shown = "Alternate music password: 'TuneSwap' and 'TuneSwap2'";
+        } else if (tick == 20) {
+            shown = "See number of shots password: 'Mags'";
+        } else if (tick == 50) {
+            shown = "Invincibility password: 'SteelSkinOn'";
+        }
+        ASSERT_EQ(g.caption(ScreenId::Title, "lblText"), shown);
+    }
+}
+
+// Each box of the title screen, held open for a minute three seconds into the ticker's seven:
+// the ticker ticks four seconds after the box closes.
+TEST(GameTimeTest, ABoxHeldOpenKeepsTheTimeCountedBeforeIt) {
+    for (const char* item : {"mnuHowToPlayItem", "mnuAbout", "mnuPasswordItem"}) {
+        SCOPED_TRACE(item);
+        HostedGame g;
+        g.wait(3000);
+        int opened = 0;
+        g.fake.boxes.onOpen = [&] {
+            ++opened;
+            g.wait(60000);
+        };
+        g.choose(ScreenId::Title, item);
+        g.fake.boxes.onOpen = nullptr;
+        ASSERT_EQ(opened, 1);
+        g.wait(3999);
+        EXPECT_EQ(g.caption(ScreenId::Title, "lblText"), "Vescarro's Quorvane");
+        g.wait(1);
+        EXPECT_EQ(g.caption(ScreenId::Title, "lblText"), "Pellworth - Programmer");
+    }
+}
+
+// What the window last painted, as its backing store holds it, and the window drawn afresh.
+struct Painted {
+    QImage shown;
+    QImage current;
+};
+
+Painted paintedAndCurrent(ScreenWindow& w) {
+    QWidget* client = w.clientArea();
+    const qreal dpr = w.devicePixelRatio();
+    const QRect inWindow(QPointF(client->pos() * dpr).toPoint(),
+                         QSizeF(client->size() * dpr).toSize());
+    QBackingStore* store = w.backingStore();
+    const auto* painted = store != nullptr ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    if (painted == nullptr) {
+        return {};
+    }
+    return {painted->copy(inWindow).convertToFormat(QImage::Format_RGB32),
+            client->grab().toImage().convertToFormat(QImage::Format_RGB32)};
+}
+
+// The end message opens inside the tick that ends the round: the screen under it must already
+// show that tick's state, the last second on the clock or the last pip gone.
+TEST(GameTimeTest, TheEndMessageStandsOverThePaintedFinalState) {
+    struct Case {
+        const char* title;
+        bool won;
+    };
+    for (const Case& c : {Case{"You Win!", true}, Case{"You Lost!", false}}) {
+        SCOPED_TRACE(c.title);
+        HostedGame g;
+        g.press(ScreenId::Title, "cmdPlay");
+        ScreenWindow& w = g.window(ScreenId::GameMain);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+        std::string caption;
+        int pips = -1;
+        bool samePicture = false;
+        g.fake.boxes.onOpen = [&] {
+            caption = g.caption(ScreenId::GameMain, "lblTime");
+            pips = g.pipsShown();
+            const Painted p = paintedAndCurrent(w);
+            samePicture = !p.shown.isNull() && p.shown == p.current;
+        };
+        if (c.won) {
+            g.game.state().TimeLeft = 1;
+            g.wait(1000);
+        } else {
+            g.game.state().Health = -1;
+            QTest::mouseClick(w.clientArea(), Qt::LeftButton, {}, QPoint(300, 400));
+            g.wait(0);
+        }
+        g.fake.boxes.onOpen = nullptr;
+        ASSERT_EQ(g.fake.entries(std::string("message|") + c.title).size(), 1U);
+        if (c.won) {
+            EXPECT_EQ(caption, "Time: 0");
+        } else {
+            EXPECT_EQ(pips, 0);
+        }
+        EXPECT_TRUE(samePicture) << "the window under the box shows an older state";
+    }
+}
+
+// The window repaints only the places that changed (a gangster's flash, a caption, a pip):
+// what it shows must still be the whole screen as it stands, moment after moment of a round.
+TEST(GameTimeTest, WhatIsPaintedIsTheScreenAsItStands) {
+    HostedGame g;
+    g.fake.random.last = 0.0F;  // every free place fills at its first tick, with the shortest delay
+    g.press(ScreenId::Title, "cmdPlay");
+    ScreenWindow& w = g.window(ScreenId::GameMain);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    int steps = 0;
+    for (; steps < 40; ++steps) {
+        SCOPED_TRACE("at " + std::to_string(steps * 137) + " ms");
+        g.wait(137);
+        if (!g.game.screen(ScreenId::GameMain).loaded()) {
+            break;  // the gang has won the round
+        }
+        if (steps % 7 == 3) {  // now and then a shot at the gangster in the upper window
+            QTest::mouseClick(w.clientArea(), Qt::LeftButton, {}, QPoint(590, 140));
+            g.wait(0);  // the refresh that the shot asks for
+        }
+        QCoreApplication::processEvents();
+        const Painted p = paintedAndCurrent(w);
+        ASSERT_FALSE(p.shown.isNull());
+        ASSERT_TRUE(p.shown == p.current);
+    }
+    EXPECT_GT(steps, 20);
+    EXPECT_GT(g.game.state().Score, 0);
+    EXPECT_LT(g.game.state().Health, 9);
+}
+
+// The real boxes: centred over the screen that opened them, and the focus back on that screen
+// once they close, so that the round goes on without a click.
+TEST(GameTimeTest, ABoxOpensOverItsScreenAndHandsTheFocusBack) {
+    HostedGame g(true);
+    g.press(ScreenId::Title, "cmdPlay");
+    ScreenWindow* w = &g.window(ScreenId::GameMain);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    QPoint boxCentre;
+    QString boxTitle;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box != nullptr) {
+            boxTitle = box->windowTitle();
+            boxCentre = box->frameGeometry().center();
+            box->close();
+        }
+    });
+    w->menuItem("mnuHowToPlayItem")->trigger();
+    EXPECT_EQ(boxTitle, "How To Play");
+    const QPoint centre = w->frameGeometry().center();
+    EXPECT_LE((boxCentre - centre).manhattanLength(), 4)
+        << "box centred at " << boxCentre.x() << "," << boxCentre.y() << ", screen at "
+        << centre.x() << "," << centre.y();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_FALSE(g.game.scheduler().paused());
+}
+
+}  // namespace
+}  // namespace vq::view

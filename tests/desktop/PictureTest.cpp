@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "FakePlatform.h"
+#include "Game.h"
+#include "round/GameLayout.h"
+#include "desktop/GameHost.h"
+#include "desktop/QtPlatform.h"
+#include "desktop/ScreenWindow.h"
+
+namespace vq::view {
+namespace {
+
+constexpr BuiltInPicture kFallback = kFrontGangsterShooting;
+
+class PictureFileTest : public ::testing::Test {
+public:
+    QTemporaryDir app;
+    QtPictures pictures{app.path().toStdString()};
+
+    std::string mediaPath(const char* literal) { return app.path().toStdString() + literal; }
+
+    void writeBmp(const QString& relative, QSize size, QColor colour) {
+        QDir(app.path()).mkpath(QFileInfo(relative).path());
+        QImage image(size, QImage::Format_RGB888);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(app.filePath(relative), "BMP"));
+    }
+
+    static QColor colourOf(const Picture& p) {
+        const auto* data = dynamic_cast<const QtPicture*>(p.data.get());
+        return data == nullptr ? QColor() : data->pixmap().toImage().pixelColor(0, 0);
+    }
+};
+
+TEST_F(PictureFileTest, AFileIsReadAnewAtEveryAssignment) {
+    writeBmp("Pictures/Front_Gangster_Shooting.bmp", {57, 132}, Qt::red);
+    const std::string path = mediaPath("\\Pictures\\Front_Gangster_Shooting.bmp");
+    Picture first = pictures.file(path, kFallback);
+    EXPECT_EQ(colourOf(first), QColor(Qt::red));
+    writeBmp("Pictures/Front_Gangster_Shooting.bmp", {80, 40}, Qt::blue);
+    Picture second = pictures.file(path, kFallback);
+    EXPECT_EQ(colourOf(second), QColor(Qt::blue));
+    EXPECT_EQ(second.width, 80);
+    EXPECT_EQ(second.height, 40);
+}
+
+TEST_F(PictureFileTest, FolderAndFileAreFoundWhateverTheirCase) {
+    writeBmp("PICTURES/front_gangster_shooting.BMP", {12, 34}, Qt::green);
+    const Picture p =
+        pictures.file(mediaPath("\\Pictures\\Front_Gangster_Shooting.bmp"), kFallback);
+    EXPECT_EQ(p.width, 12);
+    EXPECT_EQ(colourOf(p), QColor(Qt::green));
+}
+
+// A picture that cannot be shown leaves the game running with the built-in picture of its
+// role, and says so once.
+TEST_F(PictureFileTest, BrokenOrMissingFilesFallBackToTheBuiltInPicture) {
+    struct Case {
+        const char* what;
+        std::function<void(PictureFileTest&)> arrange;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no Pictures folder", [](PictureFileTest&) {}, "file not found"},
+        {"no such file",
+         [](PictureFileTest& t) {
+             t.writeBmp("Pictures/Front_Gangster.bmp", {5, 5}, Qt::red);
+         },
+         "file not found"},
+        {"garbage bytes",
+         [](PictureFileTest& t) {
+             QDir(t.app.path()).mkpath("Pictures");
+             QFile f(t.app.filePath("Pictures/Front_Gangster_Shooting.bmp"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("BM this is not a picture at all \x01\x02\x03", 36);
+         },
+         "not a picture"},
+        {"a folder in the file's place",
+         [](PictureFileTest& t) {
+             QDir(t.app.path()).mkpath("Pictures/Front_Gangster_Shooting.bmp");
+         },
+         "is a folder"},
+        // Sparse: no disk space used. A picture file is read at every assignment, on the UI
+        // thread, so this one must be refused without being read.
+        {"a file far too large to be a picture",
+         [](PictureFileTest& t) {
+             t.writeBmp("Pictures/Front_Gangster_Shooting.bmp", {57, 132}, Qt::red);
+             ASSERT_TRUE(QFile::resize(t.app.filePath("Pictures/Front_Gangster_Shooting.bmp"),
+                                       qint64{256} * 1024 * 1024));
+         },
+         "too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir fresh;
+        app.swap(fresh);
+        QtPictures loader(app.path().toStdString());
+        c.arrange(*this);
+        const std::string path = mediaPath("\\Pictures\\Front_Gangster_Shooting.bmp");
+        ::testing::internal::CaptureStderr();
+        const Picture p = loader.file(path, kFallback);
+        const Picture again = loader.file(path, kFallback);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(p.source, kFallback.key);
+        EXPECT_EQ(p.width, kFallback.width);
+        EXPECT_EQ(p.height, kFallback.height);
+        EXPECT_NE(p.data, nullptr);
+        EXPECT_EQ(again.source, kFallback.key);
+        // One line, naming the full path and why.
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(app.path().toStdString() + "/Pictures/Front_Gangster_Shooting.bmp"),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
+}
+
+// A 2x1 bitmap of 32 bits a pixel with an alpha mask, in a V4 (108-byte) or V5 (124-byte)
+// header, each pixel given as 0xAARRGGBB.
+QByteArray bitmapWithAlpha(std::uint32_t headerSize, std::array<std::uint32_t, 2> pixels) {
+    QByteArray b;
+    auto put16 = [&b](std::uint16_t v) {
+        b.append(static_cast<char>(v & 0xFFU)).append(static_cast<char>(v >> 8U));
+    };
+    auto put32 = [&put16](std::uint32_t v) {
+        put16(static_cast<std::uint16_t>(v & 0xFFFFU));
+        put16(static_cast<std::uint16_t>(v >> 16U));
+    };
+    const std::uint32_t offset = 14 + headerSize;
+    b.append("BM");
+    put32(offset + 8);
+    put32(0);
+    put32(offset);
+    put32(headerSize);
+    put32(2);  // width
+    put32(1);  // height
+    put16(1);  // planes
+    put16(32);
+    put32(3);  // bit fields
+    put32(8);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    for (std::uint32_t mask : {0x00FF0000U, 0x0000FF00U, 0x000000FFU, 0xFF000000U}) {
+        put32(mask);
+    }
+    put32(0x73524742);  // sRGB
+    while (static_cast<std::uint32_t>(b.size()) < offset) {
+        b.append('\0');  // end points, gamma and, for V5, intent and profile: all zero
+    }
+    for (std::uint32_t pixel : pixels) {
+        put32(pixel);
+    }
+    return b;
+}
+
+// Every picture is drawn opaque, whatever alpha its file holds, with the colours it stores:
+// an enemy whose picture has alpha 0 must still be seen.
+TEST_F(PictureFileTest, PicturesWithAlphaAreDrawnOpaqueWithTheirColours) {
+    struct Case {
+        std::uint32_t headerSize;
+        std::array<std::uint32_t, 2> pixels;
+    };
+    const Case cases[] = {
+        {124, {0x00C81E28U, 0x00102030U}},  // V5, alpha 0
+        {124, {0x80C81E28U, 0xFF102030U}},  // V5, half and full alpha
+        {108, {0x00C81E28U, 0x40102030U}},  // V4
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.headerSize << " " << std::hex << c.pixels[0] << " " << c.pixels[1]);
+        QDir(app.path()).mkpath("Pictures");
+        QFile f(app.filePath("Pictures/Front_Gangster_Shooting.bmp"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bitmapWithAlpha(c.headerSize, c.pixels));
+        f.close();
+        const Picture p =
+            pictures.file(mediaPath("\\Pictures\\Front_Gangster_Shooting.bmp"), kFallback);
+        ASSERT_NE(p.source, kFallback.key) << "the test file did not decode";
+        const QPixmap& shown = dynamic_cast<const QtPicture&>(*p.data).pixmap();
+        EXPECT_FALSE(shown.hasAlphaChannel());
+        const QImage image = shown.toImage();
+        ASSERT_EQ(image.size(), QSize(2, 1));
+        for (int x = 0; x < 2; ++x) {
+            const QRgb stored = c.pixels[static_cast<std::size_t>(x)];
+            EXPECT_EQ(image.pixel(x, 0), 0xFF000000U | stored) << "pixel " << x;
+        }
+    }
+}
+
+TEST(BuiltInPictureTest, EveryBuiltInPictureIsInTheProgramAtItsSize) {
+    QtPictures pictures("/opt/vq");
+    for (const BuiltInPicture& b :
+         {kStreetPicture, kFrontGangster, kTopLeftGangster, kTopRightGangster, kBottomLeftGangster,
+          kFrontGangsterShooting, kTopLeftGangsterShooting, kTopRightGangsterShooting,
+          kBottomLeftGangsterShooting}) {
+        SCOPED_TRACE(b.key);
+        ASSERT_TRUE(QFile::exists(QString::fromUtf8(b.key)));
+        const Picture p = pictures.builtIn(b);
+        EXPECT_EQ(p.width, b.width);
+        EXPECT_EQ(p.height, b.height);
+    }
+}
+
+// A round played with the program's own pictures, read from the build folder.
+class RoundWithPicturesTest : public ::testing::Test {
+protected:
+    fakes::FakePlatform fake;
+    QtPictures pictures{VQ_ASSET_DIR};
+    Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, VQ_ASSET_DIR};
+    Game game{platform};
+    GameHost host{game};
+
+    // Starts a round in which every free position fills at its first tick, with the shortest
+    // delay.
+    void SetUp() override {
+        game.shell().start();
+        game.screen(ScreenId::Title).clickButton("cmdPlay");
+        fake.random.last = 0.0F;
+    }
+};
+
+// Where each box stands in the window, in pixels, written out here rather than worked out from
+// the layout: F, TL (whose 466 2/3 pixels round to 467), TR, BL, BR.
+constexpr std::array<QPoint, 5> kBoxAt = {
+    {{176, 325}, {467, 326}, {576, 110}, {336, 287}, {736, 323}}};
+
+// How many pixels of the painted window, at a box's place, differ from the box's picture
+// drawn there at the window's scale.
+int pixelsDifferingFromItsPicture(const QImage& window, qreal dpr, QPoint at,
+                                  const Picture& picture) {
+    const auto* data = dynamic_cast<const QtPicture*>(picture.data.get());
+    if (data == nullptr) {
+        return -1;
+    }
+    const QPixmap& pm = data->pixmap();
+    const QSize size(picture.width, picture.height);
+    QImage expected(size * dpr, QImage::Format_RGB32);
+    expected.setDevicePixelRatio(dpr);
+    expected.fill(Qt::magenta);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(QRect(QPoint(0, 0), size), pm);
+    }
+    const QPoint origin = (QPointF(at) * dpr).toPoint();
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            differing += window.pixel(origin + QPoint(x, y)) != expected.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// An enemy that appears and fires shows the shooting picture from its file, at its box.
+TEST_F(RoundWithPicturesTest, AFiringEnemyShowsItsRunTimePictureAtItsPlace) {
+    game.scheduler().advanceBy(266 + 750);  // TR appears at 266 ms and fires 750 ms later
+    ScreenWindow* w = host.window(ScreenId::GameMain);
+    ASSERT_NE(w, nullptr);
+    const auto& box =
+        dynamic_cast<const ImageBox&>(*game.screen(ScreenId::GameMain).form()->find("imgTREnemy"));
+    ASSERT_EQ(box.picture().source,
+              std::string(VQ_ASSET_DIR) + "\\Pictures\\Top_Right_Gangster_Shooting.bmp");
+    w->sync();
+    const QImage shown = w->clientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(pixelsDifferingFromItsPicture(shown, w->devicePixelRatio(), kBoxAt[2], box.picture()),
+              0);
+}
+
+// Every gangster out at once, as a picture for people to look at (screenshots/ in the build
+// folder), and each standing in its opening: the painted window shows, at each box's place,
+// the picture that box holds (a shooting picture, a run-time idle picture or the built-in one).
+TEST_F(RoundWithPicturesTest, EveryGangsterStandsInItsOpening) {
+    game.scheduler().advanceBy(2032);  // BR, the slowest, shows at its first tick
+    ScreenWindow* w = host.window(ScreenId::GameMain);
+    ASSERT_NE(w, nullptr);
+    w->sync();
+    const QImage shown = w->grab().toImage();
+    QDir(VQ_ASSET_DIR).mkpath("screenshots");
+    const QString name =
+        qApp->devicePixelRatio() > 1.0 ? "all-gangsters@2x.png" : "all-gangsters.png";
+    EXPECT_TRUE(shown.save(QString(VQ_ASSET_DIR) + "/screenshots/" + name));
+
+    const QImage client = w->clientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (std::size_t i = 0; i < kPositions.size(); ++i) {
+        SCOPED_TRACE(kPositions[i].code);
+        const auto& box = dynamic_cast<const ImageBox&>(
+            *game.screen(ScreenId::GameMain).form()->find(kPositions[i].box));
+        ASSERT_TRUE(box.visible());
+        EXPECT_EQ(
+            pixelsDifferingFromItsPicture(client, w->devicePixelRatio(), kBoxAt[i], box.picture()),
+            0);
+    }
+}
+
+}  // namespace
+}  // namespace vq::view

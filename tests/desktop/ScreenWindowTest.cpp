@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <string>
+
+#include "FakePlatform.h"
+#include "Game.h"
+#include "GameFixture.h"
+#include "WindowFixture.h"
+#include "desktop/GameHost.h"
+#include "desktop/QtPlatform.h"
+#include "desktop/ScreenWindow.h"
+
+namespace vq::view {
+namespace {
+
+using ScreenWindowTest = WindowFixture;
+
+TEST_F(ScreenWindowTest, EveryScreenHasItsCaptionClientSizeAndNoFrameButtons) {
+    struct Expect {
+        ScreenId id;
+        QSize client;
+    };
+    const Expect expected[] = {
+        {ScreenId::Title, {559, 433}}, {ScreenId::GameMain, {892, 527}},
+        {ScreenId::Info, {654, 265}},  {ScreenId::Info2, {654, 265}},
+        {ScreenId::Info3, {728, 281}}, {ScreenId::Info4, {608, 364}},
+    };
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(std::string(screenName(e.id)));
+        GameInWindows g(e.id);
+        ScreenWindow* w = g.window(e.id);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->windowTitle(), QString("Vescarro's Quorvane"));
+        EXPECT_EQ(w->clientArea()->size(), e.client);
+        // The client area lies below the menu bar and fills the rest of the window.
+        EXPECT_EQ(w->clientArea()->y(), w->menuBar()->height());
+        EXPECT_EQ(w->size(), QSize(e.client.width(), e.client.height() + w->menuBar()->height()));
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());  // cannot be resized
+        const Qt::WindowFlags flags = w->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));  // no border, as designed
+        EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+        // Only one screen shows at a time.
+        int visible = 0;
+        for (ScreenId id : kAllScreens) {
+            visible += (g.window(id) != nullptr && g.window(id)->isVisible()) ? 1 : 0;
+        }
+        EXPECT_EQ(visible, 1);
+    }
+}
+
+TEST_F(ScreenWindowTest, MenusCarryTheirCaptionsStatesAndShortcuts) {
+    for (ScreenId id : kAllScreens) {
+        SCOPED_TRACE(std::string(screenName(id)));
+        GameInWindows g(id);
+        ScreenWindow* w = g.window(id);
+        ASSERT_NE(w, nullptr);
+        const QList<QAction*> menus = w->menuBar()->actions();
+        ASSERT_EQ(menus.size(), 2);
+        EXPECT_EQ(menus[0]->text(), "&Menu");
+        EXPECT_EQ(menus[1]->text(), "&Help");
+        QStringList captions;
+        QStringList disabled;
+        for (QAction* m : menus) {
+            for (QAction* item : m->menu()->actions()) {
+                captions << item->text();
+                if (!item->isEnabled()) {
+                    disabled << item->text();
+                }
+            }
+        }
+        EXPECT_EQ(captions,
+                  (QStringList{"Back to Title", "Password", "E&xit", "How to Play", "About"}));
+        EXPECT_EQ(disabled, QStringList{id == ScreenId::Title ? "Back to Title" : "Password"});
+        const QAction* exitItem = menus[0]->menu()->actions()[2];
+        EXPECT_EQ(exitItem->shortcut(),
+                  id == ScreenId::Info4 ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_X));
+    }
+}
+
+TEST_F(ScreenWindowTest, ButtonsTakeTheFocusInTheirOrder) {
+    struct Expect {
+        ScreenId id;
+        QStringList order;  // enabled buttons, by caption, in focus order
+        QStringList disabled;
+    };
+    const Expect expected[] = {
+        {ScreenId::Title, {"Play the Game", "Skip the Game", "Quit"}, {}},
+        {ScreenId::Info, {">", "Title"}, {"<"}},
+        {ScreenId::Info2, {">", "<", "Title"}, {}},
+        {ScreenId::Info3, {">", "<", "Title"}, {}},
+        {ScreenId::Info4, {"Title", "<"}, {">"}},
+    };
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(std::string(screenName(e.id)));
+        GameInWindows g(e.id);
+        ScreenWindow* w = g.window(e.id);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QStringList order;
+        QWidget* focus = QApplication::focusWidget();
+        for (int i = 0; i < e.order.size() && focus != nullptr; ++i) {
+            order << static_cast<QPushButton*>(focus)->text();
+            QTest::keyClick(focus, Qt::Key_Tab);
+            focus = QApplication::focusWidget();
+        }
+        EXPECT_EQ(order, e.order);
+        EXPECT_EQ(static_cast<QPushButton*>(focus)->text(), e.order.first());  // round again
+        QStringList disabled;
+        for (QPushButton* b : w->clientArea()->findChildren<QPushButton*>()) {
+            if (!b->isEnabled()) {
+                disabled << b->text();
+            }
+        }
+        EXPECT_EQ(disabled, e.disabled);
+    }
+}
+
+TEST_F(ScreenWindowTest, CtrlXEndsTheProgramExceptOnTheLastHistoryPage) {
+    reach(ScreenId::Info4);
+    ScreenWindow* w = window(ScreenId::Info4);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(fake.exit.calls, 0);
+    w->menuItem("mnuExit")->trigger();
+    EXPECT_EQ(fake.exit.calls, 1);
+}
+
+TEST_F(ScreenWindowTest, CtrlXOnTheGameScreenEndsTheProgramAndHidesEveryWindow) {
+    reach(ScreenId::GameMain);
+    ScreenWindow* w = window(ScreenId::GameMain);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(fake.exit.calls, 1);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ScreenWindowTest, EnterPressesTheFocusedButton) {
+    ScreenWindow* w = window(ScreenId::Title);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(game.screen(ScreenId::GameMain).visible());
+    EXPECT_FALSE(game.screen(ScreenId::Title).loaded());
+}
+
+TEST_F(ScreenWindowTest, MouseClicksOnTheGameScreenFollowTheControlsUnderThem) {
+    reach(ScreenId::GameMain);
+    QWidget* client = window(ScreenId::GameMain)->clientArea();
+    QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(300, 400));  // street: a missed shot
+    EXPECT_EQ(game.state().Shots, 1);
+    QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(20, 10));  // lblScore: nothing
+    EXPECT_EQ(game.state().Shots, 1);
+    QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(352 + 7 * 24 + 8, 16 + 8));  // pip 7
+    EXPECT_EQ(game.state().Shots, 2);
+    QTest::mouseClick(client, Qt::RightButton, {}, QPoint(300, 400));  // not a shot
+    EXPECT_EQ(game.state().Shots, 2);
+    EXPECT_EQ(client->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(ScreenWindowTest, BackToTitleFromTheMenuReturnsToTheTitleScreen) {
+    reach(ScreenId::GameMain);
+    window(ScreenId::GameMain)->menuItem("mnuBackItem")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(game.screen(ScreenId::Title).visible());
+    EXPECT_EQ(window(ScreenId::GameMain), nullptr);
+    ASSERT_NE(window(ScreenId::Title), nullptr);
+    EXPECT_TRUE(window(ScreenId::Title)->isVisible());
+}
+
+TEST_F(ScreenWindowTest, ClosingAWindowUnloadsItsScreen) {
+    reach(ScreenId::GameMain);
+    game.state().ShowShots = -1;
+    window(ScreenId::GameMain)->close();
+    EXPECT_FALSE(game.screen(ScreenId::GameMain).loaded());
+    EXPECT_EQ(game.state().ShowShots, 0);  // its Unload ran
+    EXPECT_EQ(fake.exit.calls, 1);         // and with no screen left the program ends
+}
+
+TEST_F(ScreenWindowTest, RealInformationBoxShowsTitleTextAndIcon) {
+    // The real box, looked at and closed from a timer while it is open. Whatever is open gets
+    // closed, so that a box of the wrong kind fails the test instead of hanging it.
+    QtBoxes boxes;
+    // Kept as std::string, so that a failure prints what the box said.
+    std::string kind;
+    std::string title;
+    std::string text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        QWidget* open = QApplication::activeModalWidget();
+        if (open == nullptr) {
+            return;
+        }
+        kind = open->metaObject()->className();
+        title = open->windowTitle().toStdString();
+        if (auto* box = qobject_cast<QMessageBox*>(open)) {
+            text = box->text().toStdString();
+            icon = box->icon();
+        }
+        open->close();
+    });
+    boxes.information("line one\r\nline two", "About");
+    EXPECT_EQ(kind, "QMessageBox");
+    EXPECT_EQ(title, "About");
+    EXPECT_EQ(text, "line one\nline two");
+    EXPECT_EQ(icon, QMessageBox::Information);
+}
+
+}  // namespace
+}  // namespace vq::view
+
+namespace vq::view {
+namespace {
+
+TEST_F(ScreenWindowTest, GameTimeStandsStillWhileThePlayerIsAway) {
+    reach(ScreenId::GameMain);
+    ScreenWindow* w = window(ScreenId::GameMain);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_FALSE(game.scheduler().paused());
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    EXPECT_TRUE(host.away());
+    EXPECT_TRUE(game.scheduler().paused());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_FALSE(game.scheduler().paused());
+    // Leaving the round while away leaves no pause behind for the title screen.
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    game.screen(ScreenId::GameMain).chooseMenuItem("mnuBackItem");
+    EXPECT_FALSE(game.scheduler().paused());
+}
+
+}  // namespace
+}  // namespace vq::view

@@ -1,0 +1,18 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "desktop/GameFonts.h"
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef VQ_SCALE_FACTOR
+    // The same windows on a screen scaled up, as on a HiDPI desktop.
+    qputenv("QT_SCALE_FACTOR", VQ_SCALE_FACTOR);
+#endif
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    vq::view::loadGameFonts();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FakePlatform.h"
+#include "desktop/AsyncSound.h"
+
+namespace vq::media {
+namespace {
+
+void runEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+// Players made while sound is still starting hand on what they were told, in order.
+TEST(AsyncSoundTest, WritesMadeBeforeSoundIsReadyArriveInOrder) {
+    fakes::Log log;
+    fakes::FakeSound* fake = nullptr;
+    AsyncSound sound([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        auto real = std::make_unique<fakes::FakeSound>(log);
+        fake = real.get();
+        return std::unique_ptr<SoundSystem>(std::move(real));
+    });
+    auto early = sound.createPlayer("mmcBG");
+    std::vector<int> codes;
+    early->setNotify([&](std::int16_t c) { codes.push_back(c); });
+    early->setFileName("/opt/vq\\Sounds\\BackGroundMusic.wav");
+    early->setCommand("Open");
+    early->setCommand("Play");
+    auto gone = sound.createPlayer("mmcGunshot");
+    gone.reset();  // a screen unloaded before sound was ready
+    EXPECT_FALSE(sound.ready());
+    EXPECT_EQ(std::distance(log.begin(), log.end()), 0);
+
+    runEventsUntil([&] { return sound.ready(); });
+    ASSERT_TRUE(sound.ready());
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.end()),
+              (std::vector<std::string>{"mmcBG FileName /opt/vq\\Sounds\\BackGroundMusic.wav",
+                                        "mmcBG Open", "mmcBG Play"}));
+    early->setCommand("Stop");
+    EXPECT_EQ(*std::prev(log.end()), "mmcBG Stop");
+    fake->live.at("mmcBG")->notify(1);
+    EXPECT_EQ(codes, std::vector<int>{1});
+    auto late = sound.createPlayer("mmcGunshot");
+    late->setCommand("Sound");
+    EXPECT_EQ(*std::prev(log.end()), "mmcGunshot Sound");
+}
+
+TEST(AsyncSoundTest, AMissingModuleMeansSilenceAndOneLine) {
+    ::testing::internal::CaptureStderr();
+    AsyncSound sound(
+        AsyncSound::fromModule("/nonexistent/vescarros-quorvane-sound.so", "/nonexistent", ""));
+    runEventsUntil([&] { return sound.ready(); });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(sound.ready());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("cannot load the sound module"), std::string::npos) << err;
+    auto player = sound.createPlayer("mmcBG");
+    player->setCommand("Play");  // nothing to hear, nothing to fail
+}
+
+}  // namespace
+}  // namespace vq::media
