@@ -17,8 +17,9 @@
 #include <string>
 #include <system_error>
 
-#include "media/MediaPath.h"
 #include "desktop/ViewStyle.h"
+#include "media/MediaMessages.h"
+#include "media/MediaPath.h"
 
 namespace vq::view {
 
@@ -169,31 +170,31 @@ std::optional<std::string> QtPictures::read(const std::string& path, QImage& ima
     namespace fs = std::filesystem;
     const std::optional<fs::path> found = locateMediaPath(path, appFolder_);
     if (!found) {
-        return "file not found";
+        return media::reason(media::MediaProblem::FileNotFound);
     }
     std::error_code ec;
     const fs::file_status status = fs::status(*found, ec);
     if (fs::is_directory(status)) {
-        return "is a folder";
+        return media::reason(media::MediaProblem::IsAFolder);
     }
     // Opening a pipe or a device could wait forever on the UI thread.
     if (!fs::is_regular_file(status)) {
-        return "not a file";
+        return media::reason(media::MediaProblem::NotAFile);
     }
     QFile f(QString::fromStdString(found->string()));
     if (!f.open(QIODevice::ReadOnly)) {
-        return "cannot be read";
+        return media::reason(media::MediaProblem::CannotBeRead);
     }
     // Read anew at every assignment, on the UI thread: a file far bigger than any picture
     // would stall the round each time, so it is refused from its size alone.
-    if (f.size() > kMaxFileBytes) {
-        return "too large to be a picture (" + std::to_string(f.size()) + " bytes)";
+    if (static_cast<std::uintmax_t>(f.size()) > media::kMaxPictureBytes) {
+        return media::reason(media::MediaProblem::TooLarge, static_cast<std::uintmax_t>(f.size()));
     }
     // Read no more than the size just checked: asking for the limit itself would set aside
     // 64 MB at every assignment, and a file growing meanwhile is not read past it.
     image = decodePicture(f.read(f.size()));
     if (image.isNull()) {
-        return "not a picture";
+        return media::reason(media::MediaProblem::NotAPicture);
     }
     return std::nullopt;
 }
@@ -202,10 +203,9 @@ Picture QtPictures::file(const std::string& path, const BuiltInPicture& fallback
     QImage image;
     if (const std::optional<std::string> why = read(path, image)) {
         if (reported_.insert(path).second) {
-            std::fprintf(stderr,
-                         "Vescarro's Quorvane: cannot show picture \"%s\": %s; showing the "
-                         "built-in picture instead\n",
-                         normalizeMediaPath(path, appFolder_).c_str(), why->c_str());
+            const std::string line =
+                media::cannotShowPicture(normalizeMediaPath(path, appFolder_), *why);
+            std::fprintf(stderr, "%s\n", line.c_str());
         }
         return builtIn(fallback);
     }

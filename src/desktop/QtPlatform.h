@@ -68,7 +68,6 @@ private:
 class QtPictures : public PictureLoader {
 public:
     // No picture of this game comes near this size; a bigger file is not even read.
-    static constexpr qint64 kMaxFileBytes = qint64{64} * 1024 * 1024;
 
     // Run-time pictures are media paths in `appFolder` (see MediaPath.h).
     explicit QtPictures(std::string appFolder) : appFolder_(std::move(appFolder)) {}

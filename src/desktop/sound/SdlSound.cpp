@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "media/CommandPlayer.h"
+#include "media/MediaMessages.h"
 #include "media/MediaPath.h"
 #include "shell/Trace.h"
 
@@ -110,8 +111,6 @@ std::optional<double> wavSoundPresent(const std::filesystem::path& file) {
 // CommandPlayer's; here they meet SDL_mixer.
 class SdlPlayer : public CommandPlayer {
 public:
-    static constexpr const char* kNoSound = "holds no sound";
-
     explicit SdlPlayer(SdlSound& sound) : CommandPlayer(sound.music_), sound_(sound) {}
     ~SdlPlayer() override { release(); }
     SdlPlayer(const SdlPlayer&) = delete;
@@ -121,7 +120,7 @@ private:
     bool openFile(const std::string& mediaPath) override {
         opened_ = resolveMediaPath(mediaPath, sound_.appFolder_);
         if (!opened_) {
-            sound_.reportUnplayable(mediaPath, "file not found");
+            sound_.reportUnplayable(mediaPath, media::reason(media::MediaProblem::FileNotFound));
         }
         return opened_.has_value();
     }
@@ -133,7 +132,7 @@ private:
         }
         const std::optional<double> present = wavSoundPresent(*opened_);
         if (present && *present <= 0.0) {
-            sound_.reportUnplayable(openedName(), kNoSound);
+            sound_.reportUnplayable(openedName(), media::reason(media::MediaProblem::HoldsNoSound));
             return false;
         }
         music_ = Mix_LoadMUS(opened_->c_str());
@@ -141,13 +140,10 @@ private:
             sound_.reportUnplayable(openedName(), Mix_GetError());
             return false;
         }
-        // Less sound than the mixer plays in one buffer is none to a listener, and its end
-        // would come at every buffer all the same. (A length the decoder cannot tell is
-        // negative: such a track plays.)
         const double seconds = Mix_MusicDuration(music_) * present.value_or(1.0);
-        if (seconds >= 0.0 && seconds * sound_.sampleRate_ < SdlSound::kBufferFrames) {
+        if (!media::holdsSound(seconds, sound_.sampleRate_)) {
             freeMusic();
-            sound_.reportUnplayable(openedName(), kNoSound);
+            sound_.reportUnplayable(openedName(), media::reason(media::MediaProblem::HoldsNoSound));
             return false;
         }
         return true;
@@ -278,8 +274,9 @@ void SdlSound::playChunk(Mix_Chunk* c) {
 
 void SdlSound::reportUnplayable(const std::string& mediaPath, const std::string& why) {
     if (reported_.insert(mediaPath).second) {
-        std::fprintf(stderr, "%s: cannot play sound \"%s\": %s\n", kAppName,
-                     normalizeMediaPath(mediaPath, appFolder_).c_str(), why.c_str());
+        const std::string line =
+            media::cannotPlaySound(normalizeMediaPath(mediaPath, appFolder_), why);
+        std::fprintf(stderr, "%s\n", line.c_str());
     }
 }
 

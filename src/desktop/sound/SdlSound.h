@@ -9,6 +9,7 @@
 #include <string>
 
 #include "media/CommandPlayer.h"
+#include "media/MediaMessages.h"
 #include "shell/Platform.h"
 
 struct Mix_Chunk;
@@ -30,7 +31,7 @@ class SdlSound : public QObject, public SoundSystem {
     Q_OBJECT
 public:
     // Short sounds mix in buffers of this many frames: about 11.6 ms at 44.1 kHz.
-    static constexpr int kBufferFrames = 512;
+    static constexpr int kBufferFrames = media::kMixerBufferFrames;
     static constexpr int kSampleRate = 44100;
 
     // The players' file names are media paths in `appFolder` (see MediaPath.h).

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "media/MediaMessages.h"
 #include "web/host/Page.h"
 
 namespace vq::web {
@@ -50,12 +51,10 @@ std::optional<Picture> WebPictures::find(const std::string& path) {
     if (url) {
         status = page_.picture(*url);
     } else {
-        status.why = "file not found";
+        status.why = media::reason(media::MediaProblem::FileNotFound);
     }
     if (!status.ok) {
-        page_.log("Vescarro's Quorvane: cannot show picture \"" +
-                  MediaManifest::normalize(path, appFolder_) + "\": " + status.why +
-                  "; showing the built-in picture instead");
+        page_.log(media::cannotShowPicture(MediaManifest::normalize(path, appFolder_), status.why));
         return std::nullopt;
     }
     return Picture{status.width, status.height, std::make_shared<WebPicture>(*url, ""), path};

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "media/MediaMessages.h"
 #include "web/host/Page.h"
 
 namespace vq::web {
@@ -19,7 +20,7 @@ private:
     bool openFile(const std::string& mediaPath) override {
         opened_ = sound_.manifest_.resolve(mediaPath, sound_.appFolder_);
         if (!opened_) {
-            sound_.reportUnplayable(mediaPath, "file not found");
+            sound_.reportUnplayable(mediaPath, media::reason(media::MediaProblem::FileNotFound));
         }
         return opened_.has_value();
     }
@@ -55,8 +56,7 @@ void WebSound::musicEnded(std::uint64_t generation) {
 
 void WebSound::reportUnplayable(const std::string& mediaPath, const std::string& why) {
     if (reported_.insert(mediaPath).second) {
-        page_.log("Vescarro's Quorvane: cannot play sound \"" +
-                  MediaManifest::normalize(mediaPath, appFolder_) + "\": " + why);
+        page_.log(media::cannotPlaySound(MediaManifest::normalize(mediaPath, appFolder_), why));
     }
 }
 
