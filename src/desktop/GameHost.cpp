@@ -100,12 +100,12 @@ void GameHost::screenShown(Screen& screen) {
         slot = new ScreenWindow(screen, *this);
     }
     front_ = screen.id();
-    slot->present();
+    slot->showInFront();
 }
 
 void GameHost::screenUnloaded(Screen& screen) {
-    if (screen.id() == ScreenId::GameMain) {
-        setAway(false);  // the pause belonged to the round
+    if (screen.design().waitsForPlayer) {
+        setAway(false);  // the pause belonged to the screen that waited
     }
     if (front_ == screen.id()) {
         front_.reset();

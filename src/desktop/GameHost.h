@@ -29,11 +29,12 @@ public:
     explicit GameHost(Game& game, const WallClock& wall = steadyClock());
     ~GameHost() override;
 
-    // Runs an input handler at the present moment of game time, then brings the windows and
+    // Runs an input handler with game time brought up to now, then brings the windows and
     // the wake-up up to date.
     void dispatch(const std::function<void()>& handler);
     void unloadFromWindow(ScreenId id);
-    // The player has left the game screen for another window (true) or come back (false).
+    // The player has left a screen that waits for them for another window (true) or come back
+    // (false).
     void setAway(bool away);
     bool away() const { return clock_.away(); }
     // What the wake-up timer does when it fires: runs every tick due by now.

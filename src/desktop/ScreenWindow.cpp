@@ -10,14 +10,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <vector>
 
-#include "shell/Trace.h"
 #include "desktop/GameHost.h"
 #include "desktop/QtPlatform.h"
 #include "desktop/ViewStyle.h"
 #include "desktop/X11Window.h"
+#include "shell/Trace.h"
 
 namespace vq::view {
 
@@ -47,7 +46,7 @@ ClientArea::ClientArea(Screen& screen, GameHost& host, QWidget* parent)
     setFixedSize(pixelSize(screen.design().client));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    if (screen.id() == ScreenId::GameMain) {
+    if (screen.design().cursor == Cursor::Crosshair) {
         setCursor(Qt::CrossCursor);
     }
 }
@@ -148,7 +147,6 @@ void ScreenWindow::buildMenus() {
 }
 
 void ScreenWindow::buildButtons() {
-    std::vector<const ButtonDesign*> order;
     for (const ButtonDesign& b : screen_.design().buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), client_);
         button->setObjectName(QString::fromUtf8(b.name));
@@ -160,13 +158,8 @@ void ScreenWindow::buildButtons() {
         connect(button, &QPushButton::clicked, this,
                 [this, name] { host_.dispatch([this, name] { screen_.clickButton(name); }); });
         buttons_[b.name] = button;
-        if (b.enabled) {
-            order.push_back(&b);
-        }
     }
-    std::sort(order.begin(), order.end(), [](const ButtonDesign* a, const ButtonDesign* b) {
-        return a->tabIndex < b->tabIndex;
-    });
+    const std::vector<const ButtonDesign*> order = focusOrder(screen_.design());
     for (std::size_t i = 1; i < order.size(); ++i) {
         setTabOrder(buttons_[order[i - 1]->name], buttons_[order[i]->name]);
     }
@@ -188,8 +181,7 @@ QAction* ScreenWindow::menuItem(const std::string& name) const {
 void ScreenWindow::sync() {
     const Form* form = screen_.form();
     if (form != nullptr && form->revision() != shownRevision_) {
-        shownRevision_ = form->revision();
-        if (const auto places = form->takeChanges()) {
+        if (const auto places = form->changesSince(shownRevision_)) {
             // A pixel around each place: a box a third of a pixel off the grid rounds outward.
             for (const TwipRect& r : *places) {
                 client_->update(qtRect(r).adjusted(-1, -1, 1, 1));
@@ -197,14 +189,14 @@ void ScreenWindow::sync() {
         } else {
             client_->update();
         }
+        shownRevision_ = form->revision();
         client_->paintedItems().update();
     }
 }
 
 void ScreenWindow::paintNow() {
     if (const Form* form = screen_.form()) {
-        shownRevision_ = form->revision();
-        form->takeChanges();  // all of it is painted now
+        shownRevision_ = form->revision();  // all of it is painted now
     }
     if (isVisible()) {
         client_->repaint();
@@ -212,7 +204,7 @@ void ScreenWindow::paintNow() {
     client_->paintedItems().update();
 }
 
-void ScreenWindow::present() {
+void ScreenWindow::showInFront() {
     sync();
     adjustSize();
     if (screen_.design().placement == Placement::Centred) {
@@ -234,11 +226,11 @@ void ScreenWindow::present() {
     }
 }
 
-// The round waits while the player is away: when the game screen loses the focus, game time
-// stands still until it comes back.
+// A screen that waits for the player (the round) keeps game time still from the moment its
+// window loses the focus until it comes back.
 void ScreenWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && screen_.id() == ScreenId::GameMain &&
+    if (event->type() == QEvent::ActivationChange && screen_.design().waitsForPlayer &&
         screen_.loaded()) {
         host_.setAway(!isActiveWindow());
     }

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "shell/Screen.h"
 #include "desktop/ScreenAccessible.h"
+#include "shell/Screen.h"
 
 class QMenuBar;
 class QPushButton;
@@ -57,7 +57,7 @@ public:
     // Paints the screen as it stands before returning, whatever is pending.
     void paintNow();
     // Shows the window where its screen opens, in front, with the focus on its first button.
-    void present();
+    void showInFront();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

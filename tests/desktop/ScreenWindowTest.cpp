@@ -170,6 +170,17 @@ TEST_F(ScreenWindowTest, MouseClicksOnTheGameScreenFollowTheControlsUnderThem) {
     EXPECT_EQ(client->cursor().shape(), Qt::CrossCursor);
 }
 
+// The street is aimed at; every other screen keeps the ordinary pointer.
+TEST_F(ScreenWindowTest, OnlyTheGameScreenAimsWithACrosshair) {
+    for (ScreenId id : kAllScreens) {
+        SCOPED_TRACE(std::string(screenName(id)));
+        GameInWindows g(id);
+        ASSERT_NE(g.window(id), nullptr);
+        EXPECT_EQ(g.window(id)->clientArea()->cursor().shape(),
+                  id == ScreenId::GameMain ? Qt::CrossCursor : Qt::ArrowCursor);
+    }
+}
+
 TEST_F(ScreenWindowTest, BackToTitleFromTheMenuReturnsToTheTitleScreen) {
     reach(ScreenId::GameMain);
     window(ScreenId::GameMain)->menuItem("mnuBackItem")->trigger();
@@ -244,6 +255,29 @@ TEST_F(ScreenWindowTest, GameTimeStandsStillWhileThePlayerIsAway) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
     game.screen(ScreenId::GameMain).chooseMenuItem("mnuBackItem");
     EXPECT_FALSE(game.scheduler().paused());
+}
+
+// Only the round waits for the player: on every other screen game time goes on while the
+// player is in another window (the title's credits roll, the history pages' ticker runs).
+TEST_F(ScreenWindowTest, OnlyTheRoundWaitsForThePlayer) {
+    for (ScreenId id : kAllScreens) {
+        SCOPED_TRACE(std::string(screenName(id)));
+        GameInWindows g(id);
+        ScreenWindow* w = g.window(id);
+        ASSERT_NE(w, nullptr);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        const bool waits = id == ScreenId::GameMain;
+        EXPECT_EQ(g.host.away(), waits);
+        EXPECT_EQ(g.game.scheduler().paused(), waits);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_FALSE(g.game.scheduler().paused());
+    }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
 
 // An input arriving late runs the ticks due before it, in order; a timer it enables counts
 // from the input, not from the last tick.
-TEST_F(GameClockTest, InputHappensAtThePresent) {
+TEST_F(GameClockTest, InputHappensNow) {
     auto a = timer("a", 1000, true);
     auto b = timer("b", 700, false);
     wall.advance(2500);
@@ -49,7 +49,7 @@ TEST_F(GameClockTest, APauseKeepsTheTimeCountedBeforeIt) {
     s.pause();
     wall.advance(60000);
     clock.catchUp();
-    EXPECT_EQ(clock.present(), 3000);
+    EXPECT_EQ(clock.now(), 3000);
     EXPECT_FALSE(clock.untilNextTick().has_value());
     s.resume();
     EXPECT_EQ(clock.untilNextTick(), 4000);

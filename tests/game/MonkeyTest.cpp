@@ -148,11 +148,11 @@ private:
             hits_ = std::max(hits_, static_cast<int>(m.Score));
             const Form& f = *round.form();
             for (const EnemyPosition& p : kPositions) {
-                const bool present = f.find(p.box)->visible();
+                const bool shown = f.find(p.box)->visible();
                 const bool waiting = f.findTimer(p.shootTimer)->enabled();
                 const bool flashing = f.findTimer(p.shoot2Timer)->enabled();
                 // Free: no timer; waiting or flashing: exactly one of them.
-                ASSERT_EQ(present ? 1 : 0, (waiting ? 1 : 0) + (flashing ? 1 : 0)) << p.code;
+                ASSERT_EQ(shown ? 1 : 0, (waiting ? 1 : 0) + (flashing ? 1 : 0)) << p.code;
                 ASSERT_FALSE(waiting && flashing) << p.code;
             }
         }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
 #include "round/GameLayout.h"
+#include "shell/Form.h"
+#include "shell/Scheduler.h"
 
 namespace vq {
 namespace {
@@ -164,6 +169,104 @@ TEST(FullRoundTest, ClickingEveryEnemyWinsWithEveryHitCounted) {
                   "message|You Win!|You won with a score of " + std::to_string(hits) + ".", 0),
               0U);
     EXPECT_TRUE(game.screen(ScreenId::Info).visible());
+}
+
+// A screen's controls as views see them: labels side by side, the place each touches told by
+// its left edge.
+struct ViewedForm {
+    Scheduler scheduler;
+    Form form{scheduler};
+    std::vector<Label*> labels;
+
+    ViewedForm() {
+        for (int i = 0; i < 3; ++i) {
+            labels.push_back(&form.add<Label>("lbl" + std::to_string(i),
+                                              TwipRect{1000 * i, 0, 900, 255}, "",
+                                              FontDesign{"MS Sans Serif", 8}));
+        }
+    }
+    // The left edges of the places changed since `revision`; nothing when anything may have.
+    std::optional<std::vector<int>> changedSince(std::uint64_t revision) const {
+        const auto places = form.changesSince(revision);
+        if (!places) {
+            return std::nullopt;
+        }
+        std::vector<int> lefts;
+        for (const TwipRect& r : *places) {
+            lefts.push_back(r.left);
+        }
+        return lefts;
+    }
+};
+
+// Two views of one screen, such as the window and a screen reader, drawing at their own pace:
+// each learns every change since it last drew, whatever the other has already drawn.
+TEST(FormChangesTest, EveryViewLearnsEveryChange) {
+    ViewedForm viewed;
+    Form& form = viewed.form;
+    const auto& labels = viewed.labels;
+    const auto changedSince = [&](std::uint64_t r) { return viewed.changedSince(r); };
+    std::uint64_t first = form.revision();
+    std::uint64_t second = form.revision();
+    labels[1]->setCaption("Time: 90");
+    EXPECT_EQ(changedSince(first), (std::vector<int>{1000}));
+    first = form.revision();
+    labels[2]->setCaption("Score: 1");
+    labels[0]->setVisible(false);
+    EXPECT_EQ(changedSince(first), (std::vector<int>{2000, 0}));
+    EXPECT_EQ(changedSince(second), (std::vector<int>{1000, 2000, 0}));
+    // Asking again tells the same: a view's asking takes nothing from another.
+    EXPECT_EQ(changedSince(second), (std::vector<int>{1000, 2000, 0}));
+    second = form.revision();
+    EXPECT_EQ(changedSince(second), std::vector<int>{});
+}
+
+// When the places are not enough to tell, the view hears that anything may have changed.
+TEST(FormChangesTest, AViewThatCannotBeToldPlacesRepaintsEverything) {
+    struct Case {
+        const char* what;
+        std::function<void(ViewedForm&)> after;  // what happens after the view drew
+        std::function<std::uint64_t(const Form&, std::uint64_t)> asks;  // from what it drew
+        std::optional<std::vector<int>> told;
+    };
+    const auto drawn = [](const Form&, std::uint64_t at) { return at; };
+    const auto touchPlaces = [](std::size_t n) {
+        return [n](ViewedForm& t) {
+            for (std::size_t i = 0; i < n; ++i) {
+                t.labels[1]->setCaption("Time: " + std::to_string(i));
+            }
+        };
+    };
+    const Case cases[] = {
+        {"a new background", [](ViewedForm& t) { t.form.setBackground(Picture{}); }, drawn,
+         std::nullopt},
+        {"a place, then a new background",
+         [](ViewedForm& t) {
+             t.labels[0]->setCaption("Bullet: 1");
+             t.form.touch();
+         },
+         drawn, std::nullopt},
+        {"a new background, then a place",
+         [](ViewedForm& t) {
+             t.form.touch();
+             t.labels[0]->setCaption("Bullet: 1");
+         },
+         [](const Form& f, std::uint64_t) { return f.revision() - 1; }, std::vector<int>{0}},
+        {"as many places as are kept", touchPlaces(Form::kPlacesKept), drawn,
+         std::vector<int>(Form::kPlacesKept, 1000)},
+        {"more places than are kept", touchPlaces(Form::kPlacesKept + 1), drawn, std::nullopt},
+        {"nothing drawn yet", [](ViewedForm&) {},
+         [](const Form&, std::uint64_t) { return UINT64_MAX; }, std::nullopt},
+        {"a revision still to come", touchPlaces(1),
+         [](const Form& f, std::uint64_t) { return f.revision() + 1; }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewedForm t;
+        const std::uint64_t at = t.form.revision();
+        c.after(t);
+        EXPECT_EQ(t.changedSince(c.asks(t.form, at)), c.told);
+    }
 }
 
 TEST(CounterTest, CountersStopAtTheirLimitsInsteadOfWrapping) {

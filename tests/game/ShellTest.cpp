@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameFixture.h"
@@ -260,6 +261,26 @@ TEST(ScreenTableTest, EveryScreenCarriesTheSameMenusWithItsOwnNames) {
         EXPECT_EQ(s.menus[0].items[0].enabled, id != ScreenId::Title);
         EXPECT_EQ(s.menus[0].items[1].enabled, id == ScreenId::Title);
         EXPECT_EQ(s.menus[0].items[2].ctrlX, id != ScreenId::Info4);
+    }
+}
+
+// Tab goes through the enabled buttons by their tab indices, not by where they stand or in
+// which order the design lists them; a disabled button is left out.
+TEST(ScreenTableTest, TheFocusGoesThroughTheEnabledButtonsByTabIndex) {
+    const std::pair<ScreenId, std::vector<std::string>> expected[] = {
+        {ScreenId::GameMain, {}},
+        {ScreenId::Title, {"cmdPlay", "cmdSkip", "cmdQuit"}},
+        {ScreenId::Info, {"cmdForward", "cmdTitle"}},
+        {ScreenId::Info2, {"cmdForward", "cmdBack", "cmdTitle"}},
+        {ScreenId::Info3, {"cmdForward", "cmdBack", "cmdTitle"}},
+        {ScreenId::Info4, {"cmdTitle", "cmdBack"}},
+    };
+    for (const auto& [id, names] : expected) {
+        std::vector<std::string> order;
+        for (const ButtonDesign* b : focusOrder(screenDesign(id))) {
+            order.emplace_back(b->name);
+        }
+        EXPECT_EQ(order, names) << screenName(id);
     }
 }
 

@@ -2,73 +2,71 @@
 // description, the items of its surface, its buttons with their captions and descriptions, and
 // its menu items. The screen-reader test of the real program compares the accessibility bus
 // with it.
-#include <iostream>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <cstdio>
 #include <string>
 
 #include "FakePlatform.h"
 #include "Game.h"
 #include "GameFixture.h"
 #include "shell/Accessible.h"
-#include "web/host/PageJson.h"
 
 namespace {
 
-std::string quoted(const std::string& s) {
-    return vq::web::jsonString(s);
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
 }
 
-const char* roleName(vq::AccessibleRole role) {
+QString roleName(vq::AccessibleRole role) {
     switch (role) {
         case vq::AccessibleRole::Text:
-            return "text";
+            return QStringLiteral("text");
         case vq::AccessibleRole::Picture:
-            return "picture";
+            return QStringLiteral("picture");
         case vq::AccessibleRole::Meter:
-            return "meter";
+            return QStringLiteral("meter");
     }
-    return "";
+    return {};
+}
+
+QJsonObject screenJson(const vq::Screen& screen) {
+    QJsonArray items;
+    for (const vq::AccessibleItem& item : vq::accessibleItems(*screen.form())) {
+        items.append(QJsonObject{{"role", roleName(item.role)}, {"name", q(item.name)}});
+    }
+    QJsonArray buttons;
+    for (const vq::ButtonDesign& b : screen.design().buttons) {
+        buttons.append(QJsonObject{{"name", q(b.caption)}, {"description", q(b.description)}});
+    }
+    QJsonArray menuItems;
+    for (const vq::MenuDesign& m : screen.design().menus) {
+        for (const vq::MenuItemDesign& item : m.items) {
+            std::string caption = item.caption;
+            std::erase(caption, '&');
+            menuItems.append(q(caption));
+        }
+    }
+    return {{"description", q(screen.design().description)},
+            {"items", items},
+            {"buttons", buttons},
+            {"menu_items", menuItems}};
 }
 
 }  // namespace
 
 int main() {
-    std::cout << "{";
-    const char* comma = "";
+    QJsonObject screens;
     for (vq::ScreenId id : vq::kAllScreens) {
         vq::fakes::FakePlatform fake;
         vq::Game game(fake.platform);
         game.shell().start();
         vq::fakes::walkTo(game, id);
-        const vq::Screen& screen = game.screen(id);
-        std::cout << comma << "\n  " << quoted(std::string(vq::screenName(id))) << ": {";
-        comma = ",";
-        std::cout << "\n    \"description\": " << quoted(screen.design().description);
-        std::cout << ",\n    \"items\": [";
-        const char* sep = "";
-        for (const vq::AccessibleItem& item : vq::accessibleItems(*screen.form())) {
-            std::cout << sep << "\n      {\"role\": " << quoted(roleName(item.role))
-                      << ", \"name\": " << quoted(item.name) << "}";
-            sep = ",";
-        }
-        std::cout << "],\n    \"buttons\": [";
-        sep = "";
-        for (const vq::ButtonDesign& b : screen.design().buttons) {
-            std::cout << sep << "\n      {\"name\": " << quoted(b.caption)
-                      << ", \"description\": " << quoted(b.description) << "}";
-            sep = ",";
-        }
-        std::cout << "],\n    \"menu_items\": [";
-        sep = "";
-        for (const vq::MenuDesign& m : screen.design().menus) {
-            for (const vq::MenuItemDesign& item : m.items) {
-                std::string caption = item.caption;
-                std::erase(caption, '&');
-                std::cout << sep << quoted(caption);
-                sep = ", ";
-            }
-        }
-        std::cout << "]}";
+        screens.insert(q(std::string(vq::screenName(id))), screenJson(game.screen(id)));
     }
-    std::cout << "\n}\n";
+    const QByteArray json = QJsonDocument(screens).toJson(QJsonDocument::Indented);
+    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
     return 0;
 }

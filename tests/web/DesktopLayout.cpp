@@ -6,12 +6,17 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FakePlatform.h"
 #include "Game.h"
@@ -20,27 +25,49 @@
 #include "desktop/QtPlatform.h"
 #include "desktop/ScreenWindow.h"
 #include "desktop/ViewStyle.h"
-#include "web/host/PageJson.h"
 
 namespace {
 
 using vq::ScreenId;
 
-std::string rectJson(const QRect& r) {
-    return "{\"x\":" + std::to_string(r.x()) + ",\"y\":" + std::to_string(r.y()) +
-           ",\"w\":" + std::to_string(r.width()) + ",\"h\":" + std::to_string(r.height()) + "}";
+// The page's test holds the page's controls to their painting order, which it reads from the
+// order of the members of each screen's "controls". A QJsonObject keeps its keys sorted, so the
+// objects that carry an order are joined here from their members in turn: every key and value
+// written by Qt, only the braces and separators by hand.
+using Members = std::vector<std::pair<QString, QByteArray>>;
+
+QByteArray compact(const QJsonObject& o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-std::string str(const QString& s) {
-    return vq::web::jsonString(s.toStdString());
+QByteArray compact(const QJsonArray& a) {
+    return QJsonDocument(a).toJson(QJsonDocument::Compact);
 }
 
-// The painted controls: where the window's paint puts each one.
-std::string controlsJson(const vq::Form& form) {
-    std::string out;
+QByteArray orderedObject(const Members& members) {
+    QByteArray out = "{";
+    for (const auto& [key, value] : members) {
+        if (out.size() > 1) {
+            out += ',';
+        }
+        const QByteArray quotedKey = compact(QJsonArray{key});  // ["key"]
+        out += quotedKey.sliced(1, quotedKey.size() - 2);
+        out += ':';
+        out += value;
+    }
+    return out + "}";
+}
+
+QJsonObject rectJson(const QRect& r) {
+    return {{"x", r.x()}, {"y", r.y()}, {"w", r.width()}, {"h", r.height()}};
+}
+
+// The painted controls, in painting order: where the window's paint puts each one.
+QByteArray controlsJson(const vq::Form& form) {
+    Members members;
     for (const auto& control : form.controls()) {
         QRect at = vq::view::qtRect(control->rect());
-        std::string extra;
+        QJsonObject entry;
         if (control->kind() == vq::ControlKind::Image) {
             const auto& box = static_cast<const vq::ImageBox&>(*control);
             const auto* data = dynamic_cast<const vq::view::QtPicture*>(box.picture().data.get());
@@ -51,46 +78,45 @@ std::string controlsJson(const vq::Form& form) {
             const auto& label = static_cast<const vq::Label&>(*control);
             const QFont font = vq::view::qtFont(label.font());
             const QFontInfo info(font);
-            extra = ",\"font\":{\"family\":" + str(info.family()) +
-                    ",\"size\":" + std::to_string(info.pixelSize()) +
-                    ",\"bold\":" + (info.bold() ? "true" : "false") + "}";
+            entry.insert("font", QJsonObject{{"family", info.family()},
+                                             {"size", info.pixelSize()},
+                                             {"bold", info.bold()}});
         }
-        out += (out.empty() ? "" : ",") + vq::web::jsonString(control->name()) +
-               ":{\"rect\":" + rectJson(at) +
-               ",\"visible\":" + (control->visible() ? "true" : "false") + extra + "}";
+        entry.insert("rect", rectJson(at));
+        entry.insert("visible", control->visible());
+        members.emplace_back(QString::fromStdString(control->name()), compact(entry));
     }
-    return "{" + out + "}";
+    return orderedObject(members);
 }
 
-std::string buttonsJson(vq::view::ScreenWindow& window) {
-    std::string out;
+QJsonObject buttonsJson(vq::view::ScreenWindow& window) {
+    QJsonObject out;
     for (QPushButton* b : window.clientArea()->findChildren<QPushButton*>()) {
-        out += (out.empty() ? "" : ",") + str(b->objectName()) +
-               ":{\"rect\":" + rectJson(b->geometry()) + ",\"text\":" + str(b->text()) +
-               ",\"enabled\":" + (b->isEnabled() ? "true" : "false") + "}";
+        out.insert(b->objectName(), QJsonObject{{"rect", rectJson(b->geometry())},
+                                                {"text", b->text()},
+                                                {"enabled", b->isEnabled()}});
     }
-    return "{" + out + "}";
+    return out;
 }
 
-std::string menusJson(vq::view::ScreenWindow& window) {
-    std::string out;
+QJsonArray menusJson(vq::view::ScreenWindow& window) {
+    QJsonArray out;
     for (QAction* top : window.menuBar()->actions()) {
-        std::string items;
+        QJsonArray items;
         for (QAction* item : top->menu()->actions()) {
-            items += (items.empty() ? "" : ",") + std::string("{\"name\":") +
-                     str(item->objectName()) + ",\"text\":" + str(item->text()) +
-                     ",\"enabled\":" + (item->isEnabled() ? "true" : "false") +
-                     ",\"shortcut\":" + str(item->shortcut().toString()) + "}";
+            items.append(QJsonObject{{"name", item->objectName()},
+                                     {"text", item->text()},
+                                     {"enabled", item->isEnabled()},
+                                     {"shortcut", item->shortcut().toString()}});
         }
-        out += (out.empty() ? "" : ",") + std::string("{\"text\":") + str(top->text()) +
-               ",\"items\":[" + items + "]}";
+        out.append(QJsonObject{{"text", top->text()}, {"items", items}});
     }
-    return "[" + out + "]";
+    return out;
 }
 
 // A fresh game walked to the screen: "Play the Game" for the round, "Skip the Game" and ">"
 // for the history pages.
-std::string screenJson(ScreenId id) {
+QByteArray screenJson(ScreenId id) {
     vq::fakes::FakePlatform fake;
     fake.random.last = 0.99F;  // no gangster shows
     vq::view::QtPictures pictures("/opt/vq");
@@ -115,11 +141,11 @@ std::string screenJson(ScreenId id) {
         std::exit(1);
     }
     const QSize client = window->clientArea()->size();
-    return vq::web::jsonString(std::string(vq::screenName(id))) +
-           ":{\"client\":{\"w\":" + std::to_string(client.width()) +
-           ",\"h\":" + std::to_string(client.height()) +
-           "},\"controls\":" + controlsJson(*game.screen(id).form()) +
-           ",\"buttons\":" + buttonsJson(*window) + ",\"menus\":" + menusJson(*window) + "}";
+    return orderedObject(
+        {{"client", compact(QJsonObject{{"w", client.width()}, {"h", client.height()}})},
+         {"controls", controlsJson(*game.screen(id).form())},
+         {"buttons", compact(buttonsJson(*window))},
+         {"menus", compact(menusJson(*window))}});
 }
 
 }  // namespace
@@ -133,11 +159,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     vq::view::loadGameFonts();
-    std::string out;
+    Members screens;
     for (ScreenId id : vq::kAllScreens) {
-        out += (out.empty() ? "{\n" : ",\n") + screenJson(id);
+        screens.emplace_back(QString::fromStdString(std::string(vq::screenName(id))),
+                             screenJson(id));
     }
-    out += "\n}\n";
-    std::ofstream(argv[1]) << out;
+    std::ofstream(argv[1]) << orderedObject(screens).toStdString() << "\n";
     return 0;
 }

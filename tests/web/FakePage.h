@@ -14,9 +14,20 @@ namespace vq::web::fakes {
 
 // A page that records what the host asks of it and keeps what it would show: the screen on
 // view with its controls, the one timer, the boxes (answered by the test) and the sounds.
+// What the test makes happen in it goes to the host as the real page sends it: at once, or,
+// while a box is open, kept until the box has closed.
 class FakePage : public Page {
 public:
     explicit FakePage(const WallClock& wall) : wall_(wall) {}
+
+    void setListener(PageListener* listener) override { listener_ = listener; }
+    // Something happens in the page.
+    void send(const PageEvent& event) {
+        waiting_.push_back(event);
+        if (openBoxes == 0) {
+            handOver();
+        }
+    }
 
     void showScreen(const ScreenView& screen) override {
         calls.push_back("show " + screen.name);
@@ -54,6 +65,8 @@ public:
             answer = whileBoxOpen(boxes.back());
         }
         --openBoxes;
+        calls.push_back("box closed");
+        handOver();
         return answer;
     }
     void beep() override { calls.push_back("beep"); }
@@ -65,10 +78,10 @@ public:
     void playSound(const std::string& url) override { calls.push_back("sound " + url); }
     void armTimer(Millis delay) override { due = wall_.now() + delay; }
     void cancelTimer() override { due.reset(); }
-    PictureStatus picture(const std::string& url) override {
+    std::optional<PictureStatus> picture(const std::string& url) override {
         auto it = pictures.find(url);
         if (it == pictures.end()) {
-            return PictureStatus{false, 0, 0, "file not found"};
+            return std::nullopt;
         }
         return it->second;
     }
@@ -121,7 +134,17 @@ public:
     std::map<std::string, PictureStatus> pictures;
 
 private:
+    void handOver() {
+        std::vector<PageEvent> events;
+        events.swap(waiting_);
+        if (listener_ != nullptr && !events.empty()) {
+            listener_->receive(events);
+        }
+    }
+
     const WallClock& wall_;
+    PageListener* listener_ = nullptr;
+    std::vector<PageEvent> waiting_;
 };
 
 }  // namespace vq::web::fakes

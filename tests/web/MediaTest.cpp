@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "WebFixture.h"
 #include "round/GameLayout.h"
 #include "title/TitleScreen.h"
+#include "web/host/MediaFacts.h"
 #include "web/host/MediaManifest.h"
 #include "web/host/WebPictures.h"
 
@@ -75,7 +77,7 @@ TEST_F(WebPicturesTest, BuiltInPicturesLieInTheBuiltinFolderWithTheir2xRendition
 }
 
 TEST_F(WebPicturesTest, ARunTimePictureIsTheFileThePageFetched) {
-    page.pictures["Pictures/Front_Gangster.bmp"] = PictureStatus{true, 57, 132, ""};
+    page.pictures["Pictures/Front_Gangster.bmp"] = PictureStatus{true, 57, 132, {}};
     const Picture p = pictures.file("\\pictures\\front_gangster.bmp", kFrontGangster);
     EXPECT_EQ(pictureView(p).url, "Pictures/Front_Gangster.bmp");
     EXPECT_EQ(p.width, 57);
@@ -92,23 +94,110 @@ TEST_F(WebPicturesTest, AMissingOrBrokenFileGetsTheBuiltInPictureAndOneLine) {
         {"\\Pictures\\Nowhere.bmp", std::nullopt,
          "Vescarro's Quorvane: cannot show picture \"Pictures/Nowhere.bmp\": file not found; "
          "showing the built-in picture instead"},
-        {"\\Pictures\\Top_Left_Gangster.bmp", PictureStatus{false, 0, 0, "not a picture"},
+        {"\\Pictures\\Top_Left_Gangster.bmp", PictureStatus{false, 0, 0, {200, true}},
          "Vescarro's Quorvane: cannot show picture \"Pictures/Top_Left_Gangster.bmp\": not a "
          "picture; showing the built-in picture instead"},
+        {"\\Pictures\\Top_Left_Gangster.bmp", PictureStatus{false, 0, 0, {404, false}},
+         "Vescarro's Quorvane: cannot show picture \"Pictures/Top_Left_Gangster.bmp\": file "
+         "not found; showing the built-in picture instead"},
+        {"\\Pictures\\Top_Left_Gangster.bmp", PictureStatus{false, 0, 0, {500, false}},
+         "Vescarro's Quorvane: cannot show picture \"Pictures/Top_Left_Gangster.bmp\": cannot "
+         "be read; showing the built-in picture instead"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        page.consoleLines.clear();
+        SCOPED_TRACE(c.line);
+        fakes::FakePage fetched{wall};
+        WebPictures found{fetched, manifest, ""};
         if (c.fetched) {
-            page.pictures["Pictures/Top_Left_Gangster.bmp"] = *c.fetched;
+            fetched.pictures["Pictures/Top_Left_Gangster.bmp"] = *c.fetched;
         }
         for (int i = 0; i < 3; ++i) {
-            const Picture p = pictures.file(c.path, kFrontGangster);
+            const Picture p = found.file(c.path, kFrontGangster);
             EXPECT_EQ(pictureView(p).url, "builtin/front_gangster.png");
             EXPECT_EQ(p.width, kFrontGangster.width);
         }
-        EXPECT_EQ(page.consoleLines, std::vector<std::string>{c.line});
+        EXPECT_EQ(fetched.consoleLines, std::vector<std::string>{c.line});
     }
+}
+
+TEST(MediaFactsTest, AFailedFetchIsReportedForWhatItIs) {
+    struct Case {
+        MediaFailure failure;
+        media::MediaProblem picture;
+        media::MediaProblem sound;
+    };
+    using media::MediaProblem;
+    const Case cases[] = {
+        {{404, false}, MediaProblem::FileNotFound, MediaProblem::FileNotFound},
+        {{403, false}, MediaProblem::CannotBeRead, MediaProblem::CannotBeRead},
+        {{500, false}, MediaProblem::CannotBeRead, MediaProblem::CannotBeRead},
+        {{0, false}, MediaProblem::CannotBeRead, MediaProblem::CannotBeRead},
+        {{200, true}, MediaProblem::NotAPicture, MediaProblem::NotASound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure.httpStatus);
+        EXPECT_EQ(problemOf(c.failure, MediaKind::Picture), c.picture);
+        EXPECT_EQ(problemOf(c.failure, MediaKind::Sound), c.sound);
+    }
+}
+
+TEST(MediaFactsTest, APicturesTypeComesFromItsFirstBytes) {
+    struct Case {
+        std::vector<std::uint8_t> head;
+        const char* type;
+    };
+    const Case cases[] = {
+        {{'B', 'M', 0x36, 0x10}, "image/bmp"},
+        {{0x89, 'P', 'N', 'G', 0x0d, 0x0a}, "image/png"},
+        {{0xff, 0xd8, 0xff, 0xe0}, "image/jpeg"},
+        {{'G', 'I', 'F', '8', '9', 'a'}, "image/gif"},
+        {{'G', 'I', 'F'}, "image/gif"},
+        {{'B', 'A'}, ""},
+        {{'B'}, ""},
+        {{0x89, 'P', 'N'}, ""},  // too short to tell
+        {{'G', 'I'}, ""},
+        {{'<', 's', 'v', 'g'}, ""},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(pictureType(c.head), c.type);
+    }
+}
+
+// Two by two pixels in a buffer with room around them, each with alpha 0 but the last.
+TEST(MediaFactsTest, ARunTimePictureIsDrawnOpaqueInTheColoursItStores) {
+    const FrameLayout layout{3, 12, 2, 2};  // three bytes before, four bytes after each row
+    struct Case {
+        const char* format;
+        std::vector<std::uint8_t> frame;
+    };
+    const Case cases[] = {
+        {"RGBA", {9,  9,  9,                                  //
+                  10, 20, 30, 0, 40, 50, 60, 0,  7, 7, 7, 7,  //
+                  70, 80, 90, 0, 1,  2,  3,  255}},
+        {"RGBX", {9,  9,  9,                                  //
+                  10, 20, 30, 0, 40, 50, 60, 0,  7, 7, 7, 7,  //
+                  70, 80, 90, 0, 1,  2,  3,  255}},
+        {"BGRA", {9,  9,  9,                                  //
+                  30, 20, 10, 0, 60, 50, 40, 0,  7, 7, 7, 7,  //
+                  90, 80, 70, 0, 3,  2,  1,  255}},
+        {"BGRX", {9,  9,  9,                                  //
+                  30, 20, 10, 0, 60, 50, 40, 0,  7, 7, 7, 7,  //
+                  90, 80, 70, 0, 3,  2,  1,  255}},
+    };
+    const std::vector<std::uint8_t> drawn = {10, 20, 30, 255, 40, 50, 60, 255,
+                                             70, 80, 90, 255, 1,  2,  3,  255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(opaquePixels(c.format, c.frame, layout), drawn);
+    }
+    // Planar colour has no alpha to undo; a frame that does not fit its buffer is not read.
+    EXPECT_EQ(opaquePixels("I420", cases[0].frame, layout), std::nullopt);
+    std::vector<std::uint8_t> cut = cases[0].frame;
+    cut.pop_back();
+    EXPECT_EQ(opaquePixels("RGBA", cut, layout), std::nullopt);
+    EXPECT_EQ(opaquePixels("RGBA", cases[0].frame, FrameLayout{3, 7, 2, 2}), std::nullopt);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ protected:
     WebSound sound{page, manifest, ""};
     Platform platform{boxes, exit, random, pictures, sound, ""};
     Game game{platform};
-    WebHost host{game, page, wall};
+    WebHost host{game, page, wall, sound};
 
     void SetUp() override {
         random.last = 0.99F;

@@ -3,11 +3,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "WebFixture.h"
 #include "round/GameLayout.h"
 #include "round/Module1.h"
+#include "web/host/PageEvents.h"
 
 namespace vq::web {
 namespace {
@@ -125,24 +127,93 @@ TEST_F(WebHostTest, ABoxStopsGameTimeAndTheTimerUntilItCloses) {
     EXPECT_EQ(state().TimeLeft, 88);
 }
 
-TEST_F(WebHostTest, InputAndWakeUpsUnderABoxAreDropped) {
-    click("cmdPlay");
+// The page cannot reach the game while it waits in a box: it keeps what happens meanwhile and
+// hands it over as the box closes. Input and wake-ups from under the box are dropped, as the
+// desktop drops input to the screens under a modal box; the player's comings and goings count
+// as they stand when the box has gone.
+TEST_F(WebHostTest, WhatHappensUnderABoxIsDroppedOrWaitsForTheBoxToClose) {
+    struct Case {
+        const char* name;
+        std::vector<PageEvent> underBox;
+        int shots;
+        bool ended;
+        int timeLeft;  // a second after the box
+    };
+    const PresenceChanged gone{false, false};
+    const PresenceChanged hidden{true, true};
+    const PresenceChanged back{false, true};
+    const Case cases[] = {
+        {"a shot on the street", {ClientPressed{"frmGameMain", 400.0, 300.0, 0}}, 0, false, 89},
+        {"E&xit chosen", {MenuItemChosen{"frmGameMain", "mnuExitItem"}}, 0, false, 89},
+        {"Ctrl+X", {CtrlXPressed{"frmGameMain"}}, 0, false, 89},
+        {"the timer", {TimerFired{}, TimerFired{}}, 0, false, 89},
+        {"gone", {gone}, 0, false, 90},
+        {"hidden", {hidden}, 0, false, 90},
+        {"gone and back", {gone, back}, 0, false, 89},
+        {"back, gone, hidden, back, gone", {back, gone, hidden, back, gone}, 0, false, 90},
+        {"a shot, then gone and back",
+         {ClientPressed{"frmGameMain", 1.0, 1.0, 0}, gone, back},
+         0,
+         false,
+         89},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::FakePage p{wall};
+        WebBoxes b{p};
+        WebExit e{p};
+        WebPictures pics{p, manifest, ""};
+        WebSound s{p, manifest, ""};
+        Platform pl{b, e, random, pics, s, ""};
+        Game g{pl};
+        WebHost h{g, p, wall, s};
+        h.dispatch([&] { g.shell().start(); });
+        p.send(ButtonClicked{"frmTitle", "cmdPlay"});
+        ASSERT_EQ(p.screenName(), "frmGameMain");
+        p.whileBoxOpen = [&](const fakes::FakePage::Box&) -> std::optional<std::string> {
+            wall.advance(5000);
+            for (const PageEvent& event : c.underBox) {
+                p.send(event);
+            }
+            return std::nullopt;
+        };
+        p.send(MenuItemChosen{"frmGameMain", "mnuHowToPlayItem"});
+        ASSERT_EQ(p.boxes.size(), 1U);
+        p.whileBoxOpen = nullptr;
+        EXPECT_EQ(g.state().Shots, c.shots);
+        EXPECT_EQ(g.shell().ended(), c.ended);
+        // Advance as the page's timer would.
+        const Millis until = wall.now() + 1000;
+        while (p.due && *p.due <= until) {
+            wall.advance(*p.due - wall.now());
+            p.due.reset();
+            p.send(TimerFired{});
+        }
+        wall.advance(until - wall.now());
+        EXPECT_EQ(g.state().TimeLeft, c.timeLeft);
+        // What was dropped stays dropped: the same input now counts.
+        p.send(CtrlXPressed{"frmGameMain"});
+        EXPECT_TRUE(g.shell().ended());
+    }
+}
+
+// The music's end that comes under a box restarts the title track once the box has gone: the
+// game hears it then, in order with the other ends, and a stale one stays stale.
+TEST_F(WebHostTest, AMusicEndUnderABoxIsHeardOnceTheBoxHasClosed) {
+    const std::uint64_t stale = page.musicGeneration;
+    host.dispatch([&] { sound.musicEnded(stale); });  // the track ran out and started again
+    const std::uint64_t playing = page.musicGeneration;
+    ASSERT_NE(stale, playing);
+    page.calls.clear();
     page.whileBoxOpen = [&](const fakes::FakePage::Box&) -> std::optional<std::string> {
-        wall.advance(5000);
-        host.chooseMenuItem("frmGameMain", "mnuExitItem");
-        host.pressCtrlX("frmGameMain");
-        host.clickClient("frmGameMain", 400.0, 300.0);
-        host.wake();
+        page.send(MusicEnded{stale});
+        page.send(MusicEnded{playing});
+        page.send(MusicEnded{playing});
         return std::nullopt;
     };
-    choose("mnuAbout");
-    EXPECT_FALSE(game.shell().ended());
-    EXPECT_EQ(state().Shots, 0);
-    EXPECT_EQ(state().TimeLeft, 90);
-    EXPECT_EQ(page.endings, 0);
-    // Once the box has gone, the same input counts.
-    host.pressCtrlX("frmGameMain");
-    EXPECT_TRUE(game.shell().ended());
+    choose("mnuPasswordItem");
+    EXPECT_EQ(page.calls, (std::vector<std::string>{"box Password", "box closed",
+                                                    "music play Sounds/BackGroundMusic.wav"}));
 }
 
 TEST_F(WebHostTest, TheEndMessageStandsOverTheRoundsLastSecond) {
@@ -233,18 +304,22 @@ TEST_F(WebHostTest, TheEndOfTheGameShowsTheEndedPageAndStopsEverything) {
         WebSound s{p, m, ""};
         Platform pl{b, e, random, pics, s, ""};
         Game g{pl};
-        WebHost h{g, p, wall};
+        WebHost h{g, p, wall, s};
         h.dispatch([&] { g.shell().start(); });
+        const std::uint64_t music = p.musicGeneration;
         end(h);
         EXPECT_EQ(p.endings, 1);
         EXPECT_FALSE(p.due.has_value());
         EXPECT_TRUE(h.ended());
         const std::size_t calls = p.calls.size();
+        p.send(ButtonClicked{"frmTitle", "cmdPlay"});
+        p.send(TimerFired{});
+        p.send(PresenceChanged{true, false});
+        p.send(MusicEnded{music});
         h.clickButton("frmTitle", "cmdPlay");
-        h.wake();
-        h.setAway(true);
         EXPECT_EQ(p.calls.size(), calls);
         EXPECT_FALSE(p.due.has_value());
+        EXPECT_FALSE(h.takesCtrlX("frmTitle"));
     }
 }
 
@@ -259,6 +334,123 @@ TEST_F(WebHostTest, CtrlXLeavesOnlyWhereTheDesktopHasTheShortcut) {
     click("cmdBack");
     host.pressCtrlX("frmInfo3");
     EXPECT_TRUE(game.shell().ended());
+}
+
+// Where the game does not take Ctrl+X, the page leaves it to the browser (Cut).
+TEST_F(WebHostTest, CtrlXIsTheGamesOnlyOnScreensWithTheShortcut) {
+    struct Step {
+        const char* button;  // clicked first, if any
+        const char* asked;   // the screen the page asks about
+        bool taken;
+    };
+    const Step walk[] = {
+        {nullptr, "frmTitle", true},      {nullptr, "frmInfo4", false},  // not the screen on view
+        {"cmdSkip", "frmInfo", true},     {"cmdForward", "frmInfo2", true},
+        {"cmdForward", "frmInfo3", true}, {"cmdForward", "frmInfo4", false},
+        {"cmdTitle", "frmTitle", true},   {"cmdPlay", "frmGameMain", true},
+        {nullptr, "frmTitle", false},
+    };
+    for (const Step& step : walk) {
+        SCOPED_TRACE(step.asked);
+        if (step.button != nullptr) {
+            click(step.button);
+        }
+        EXPECT_EQ(host.takesCtrlX(step.asked), step.taken);
+    }
+}
+
+// The page says what happened; what it means for the game is the host's to say, as the
+// desktop says it.
+TEST_F(WebHostTest, ThePagesFactsMeanWhatTheyMeanOnTheDesktop) {
+    struct Case {
+        const char* name;
+        PageEvent event;
+        int shots;
+        bool away;
+    };
+    const Case cases[] = {
+        {"the main button shoots", ClientPressed{"frmGameMain", 400.0, 300.0, 0}, 1, false},
+        {"the middle button does not", ClientPressed{"frmGameMain", 400.0, 300.0, 1}, 0, false},
+        {"nor does the right one", ClientPressed{"frmGameMain", 400.0, 300.0, 2}, 0, false},
+        {"a hidden page is away", PresenceChanged{true, true}, 0, true},
+        {"so is a window without the focus", PresenceChanged{false, false}, 0, true},
+        {"a shown page with the focus is here", PresenceChanged{false, true}, 0, false},
+    };
+    click("cmdPlay");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = state().Shots;
+        page.send(c.event);
+        EXPECT_EQ(state().Shots - before, c.shots);
+        // Away, the round waits: no timer runs.
+        EXPECT_EQ(!page.due.has_value(), c.away);
+        page.send(PresenceChanged{false, true});
+    }
+}
+
+TEST_F(WebHostTest, TheBoxesShowTheGamesLinesAsThePageBreaksThem) {
+    struct Case {
+        const char* game;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"one\r\ntwo\r\n\r\nthree", "one\ntwo\n\nthree"},
+        {"a lone \r stays, so does a lone \n", "a lone \r stays, so does a lone \n"},
+        {"ends in\r", "ends in\r"},
+        {"\r\n", "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
+        EXPECT_EQ(WebBoxes::pageText(c.game), c.page);
+    }
+    // A real box: no CR reaches the page.
+    choose("mnuAbout");
+    ASSERT_EQ(page.boxes.size(), 1U);
+    EXPECT_EQ(page.boxes[0].text.find('\r'), std::string::npos);
+}
+
+TEST(PageEventsTest, ThePagesJsonBecomesItsEventsInOrder) {
+    const std::vector<PageEvent> events = parseEvents(R"([
+        {"type": "button", "screen": "frmTitle", "button": "cmdPlay"},
+        {"type": "menuItem", "screen": "frmTitle", "item": "mnuExitItem"},
+        {"type": "ctrlX", "screen": "frmInfo3"},
+        {"type": "client", "screen": "frmGameMain", "x": 12.5, "y": 30, "button": 2},
+        {"type": "timer"},
+        {"type": "presence", "hidden": true, "focused": false},
+        {"type": "musicEnded", "generation": 7},
+        {"type": "soundLoaded", "url": "Sounds/SNM.wav", "seconds": 0.25, "track": 3},
+        {"type": "soundLoaded", "url": "Sounds/gunshot2.wav", "seconds": 1},
+        {"type": "soundFailed", "url": "Sounds/a.wav", "failed": 404},
+        {"type": "soundFailed", "url": "Sounds/b.wav", "failed": "decode", "track": 4},
+        {"type": "somethingNew"},
+        "not an event"
+    ])");
+    ASSERT_EQ(events.size(), 11U);
+    const auto& button = std::get<ButtonClicked>(events[0]);
+    EXPECT_EQ(button.screen + " " + button.button, "frmTitle cmdPlay");
+    EXPECT_EQ(std::get<MenuItemChosen>(events[1]).item, "mnuExitItem");
+    EXPECT_EQ(std::get<CtrlXPressed>(events[2]).screen, "frmInfo3");
+    const auto& client = std::get<ClientPressed>(events[3]);
+    EXPECT_EQ(client.x, 12.5);
+    EXPECT_EQ(client.y, 30.0);
+    EXPECT_EQ(client.button, 2);
+    EXPECT_TRUE(std::holds_alternative<TimerFired>(events[4]));
+    const auto& presence = std::get<PresenceChanged>(events[5]);
+    EXPECT_TRUE(presence.hidden);
+    EXPECT_FALSE(presence.focused);
+    EXPECT_EQ(std::get<MusicEnded>(events[6]).generation, 7U);
+    const auto& track = std::get<SoundLoaded>(events[7]);
+    EXPECT_EQ(track.seconds, 0.25);
+    EXPECT_EQ(track.track, std::optional<std::uint64_t>(3));
+    EXPECT_EQ(std::get<SoundLoaded>(events[8]).track, std::nullopt);
+    const auto& missing = std::get<SoundFailed>(events[9]);
+    EXPECT_EQ(missing.failure.httpStatus, 404);
+    EXPECT_FALSE(missing.failure.undecodable);
+    const auto& broken = std::get<SoundFailed>(events[10]);
+    EXPECT_TRUE(broken.failure.undecodable);
+    EXPECT_EQ(broken.track, std::optional<std::uint64_t>(4));
+    // What is not JSON at all is nothing.
+    EXPECT_TRUE(parseEvents("[{\"type\": \"timer\"").empty());
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "FakePage.h"
@@ -140,6 +142,110 @@ TEST_F(WebSoundTest, AMissingFileIsReportedOnceAndPlaysNothing) {
               std::vector<std::string>{
                   "Vescarro's Quorvane: cannot play sound \"Sounds/Gone.wav\": file not found"});
     EXPECT_TRUE(page.entries("music").empty());
+}
+
+// The page only says how long a sound file is, or how getting it failed; whether it can be
+// played, and what the log says, is the game's rule.
+TEST_F(WebSoundTest, ASoundThePageCannotPlayOrThatHoldsNoSoundIsNeverPlayed) {
+    const std::string url = "Sounds/gunshot2.wav";
+    const double oneBuffer = 512.0 / 44100.0;
+    struct Case {
+        const char* name;
+        PageEvent fact;
+        const char* why;  // nothing: it plays
+    };
+    const Case cases[] = {
+        {"a whole second", SoundLoaded{url, 1.0, std::nullopt}, nullptr},
+        {"one mixer buffer", SoundLoaded{url, oneBuffer, std::nullopt}, nullptr},
+        {"a length nobody can tell", SoundLoaded{url, -1.0, std::nullopt}, nullptr},
+        {"less than one buffer", SoundLoaded{url, oneBuffer * 0.99, std::nullopt},
+         "holds no sound"},
+        {"nothing at all", SoundLoaded{url, 0.0, std::nullopt}, "holds no sound"},
+        {"not on the server", SoundFailed{url, {404, false}, std::nullopt}, "file not found"},
+        {"refused by the server", SoundFailed{url, {403, false}, std::nullopt}, "cannot be read"},
+        {"no answer", SoundFailed{url, {0, false}, std::nullopt}, "cannot be read"},
+        {"not decodable", SoundFailed{url, {200, true}, std::nullopt}, "not a sound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::FakePage p{wall};
+        WebSound s{p, manifest, "C:\\Game"};
+        auto gunshot = s.createPlayer("mmcGunshot");
+        send(*gunshot, {"FileName C:\\Game\\Sounds\\gunshot2.wav", "Open"});
+        for (int i = 0; i < 3; ++i) {
+            if (const auto* loaded = std::get_if<SoundLoaded>(&c.fact)) {
+                s.loaded(*loaded);
+            } else {
+                s.failed(std::get<SoundFailed>(c.fact));
+            }
+        }
+        send(*gunshot, {"Sound"});
+        if (c.why == nullptr) {
+            EXPECT_TRUE(p.consoleLines.empty());
+            EXPECT_EQ(p.calls, std::vector<std::string>{"sound " + url});
+        } else {
+            EXPECT_EQ(p.consoleLines,
+                      std::vector<std::string>{"Vescarro's Quorvane: cannot play sound \"" + url +
+                                               "\": " + c.why});
+            EXPECT_TRUE(p.calls.empty());
+        }
+    }
+}
+
+// A title track the page cannot play, or that holds no sound, is stopped: it would otherwise
+// end at once, again and again. A report about a track that has given way to another stops
+// nothing.
+TEST_F(WebSoundTest, ATrackThatHoldsNoSoundIsStoppedWhileItIsTheOnePlaying) {
+    const std::string url = "Sounds/BackGroundMusic.wav";
+    struct Case {
+        const char* name;
+        bool current;
+        std::optional<MediaFailure> failure;  // else loaded
+        double seconds;
+        std::vector<std::string> page;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"a real track", true, std::nullopt, 150.0, {}, 0},
+        {"holds no sound", true, std::nullopt, 0.001, {"music stop"}, 1},
+        {"not decodable", true, MediaFailure{200, true}, 0, {"music stop"}, 1},
+        {"not on the server", true, MediaFailure{404, false}, 0, {"music stop"}, 1},
+        {"holds no sound, but another plays now", false, std::nullopt, 0.001, {}, 1},
+        {"not decodable, but another plays now", false, MediaFailure{200, true}, 0, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::FakePage p{wall};
+        WebSound s{p, manifest, "C:\\Game"};
+        auto player = s.createPlayer("mmcBG");
+        send(*player, {"FileName C:\\Game\\Sounds\\BackGroundMusic.wav", "Open", "Play"});
+        const std::uint64_t generation = p.musicGeneration;
+        if (!c.current) {
+            send(*player, {"Play"});
+        }
+        p.calls.clear();
+        if (c.failure) {
+            s.failed(SoundFailed{url, *c.failure, generation});
+        } else {
+            s.loaded(SoundLoaded{url, c.seconds, generation});
+        }
+        EXPECT_EQ(p.calls, c.page);
+        EXPECT_EQ(p.consoleLines.size(), c.lines);
+    }
+}
+
+// A track stopped for holding no sound stays silent: an end the page saw of it before it
+// stopped (one kept under a box, say) is none, and playing it again plays nothing.
+TEST_F(WebSoundTest, ATrackStoppedForHoldingNoSoundNeitherEndsNorStartsAgain) {
+    const std::string url = "Sounds/BackGroundMusic.wav";
+    send(*bg, {"FileName C:\\Game\\Sounds\\BackGroundMusic.wav", "Open", "Play"});
+    const std::uint64_t generation = page.musicGeneration;
+    sound.loaded(SoundLoaded{url, 0.001, generation});
+    page.calls.clear();
+    sound.musicEnded(generation);
+    send(*bg, {"Play"});
+    EXPECT_TRUE(notified.empty());
+    EXPECT_TRUE(page.entries("music play").empty());
 }
 
 // The title screen restarts its track at every real end, and only then.

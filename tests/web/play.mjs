@@ -112,9 +112,20 @@ function check(condition, message) {
     }
 }
 
+// The same values, whatever the order of an object's keys.
+function canonical(value) {
+    if (Array.isArray(value)) {
+        return value.map(canonical);
+    }
+    if (value && typeof value === 'object') {
+        return Object.fromEntries(Object.keys(value).sort().map((k) => [k, canonical(value[k])]));
+    }
+    return value;
+}
+
 function equal(actual, expected, what) {
-    check(JSON.stringify(actual) === JSON.stringify(expected),
-          `${what}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
+    const [a, e] = [JSON.stringify(canonical(actual)), JSON.stringify(canonical(expected))];
+    check(a === e, `${what}: expected ${e}, got ${a}`);
 }
 
 // A fresh game in a fresh browser context.

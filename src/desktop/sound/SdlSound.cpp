@@ -78,7 +78,7 @@ std::uint32_t le32(const std::array<char, 8>& b, std::size_t at) {
 // The share of the sound that a RIFF WAVE file's data chunk claims which is really in the
 // file: 1 when all of it is, 0 when none is (an empty data chunk, or one cut off where it
 // starts). Nothing for a file that is not such a WAV, which only its decoder can judge.
-std::optional<double> wavSoundPresent(const std::filesystem::path& file) {
+std::optional<double> wavShareOfSound(const std::filesystem::path& file) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
@@ -95,8 +95,8 @@ std::optional<double> wavSoundPresent(const std::filesystem::path& file) {
             if (length == 0) {
                 return 0.0;
             }
-            const std::uintmax_t present = size > at ? size - at : 0;
-            return std::min(1.0, static_cast<double>(present) / length);
+            const std::uintmax_t inFile = size > at ? size - at : 0;
+            return std::min(1.0, static_cast<double>(inFile) / length);
         }
         // Chunks are padded to an even length.
         at += length + (length & 1U);
@@ -130,8 +130,8 @@ private:
         if (!sound_.open_) {
             return false;
         }
-        const std::optional<double> present = wavSoundPresent(*opened_);
-        if (present && *present <= 0.0) {
+        const std::optional<double> share = wavShareOfSound(*opened_);
+        if (share && *share <= 0.0) {
             sound_.reportUnplayable(openedName(), media::reason(media::MediaProblem::HoldsNoSound));
             return false;
         }
@@ -140,7 +140,7 @@ private:
             sound_.reportUnplayable(openedName(), Mix_GetError());
             return false;
         }
-        const double seconds = Mix_MusicDuration(music_) * present.value_or(1.0);
+        const double seconds = Mix_MusicDuration(music_) * share.value_or(1.0);
         if (!media::holdsSound(seconds, sound_.sampleRate_)) {
             freeMusic();
             sound_.reportUnplayable(openedName(), media::reason(media::MediaProblem::HoldsNoSound));

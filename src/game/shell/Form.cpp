@@ -1,5 +1,6 @@
 #include "shell/Form.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vq {
@@ -42,24 +43,29 @@ const Timer* Form::findTimer(std::string_view name) const {
 
 void Form::touch() {
     ++revision_;
-    changedEverywhere_ = true;
-    changed_.clear();
+    places_.clear();
+    placesFrom_ = revision_;
 }
 
 void Form::touch(const TwipRect& where) {
     ++revision_;
-    if (!changedEverywhere_) {
-        changed_.push_back(where);
+    places_.push_back(Touched{revision_, where});
+    if (places_.size() > kPlacesKept) {
+        placesFrom_ = places_.front().revision;
+        places_.pop_front();
     }
 }
 
-std::optional<std::vector<TwipRect>> Form::takeChanges() const {
-    if (changedEverywhere_) {
-        changedEverywhere_ = false;
-        changed_.clear();
+std::optional<std::vector<TwipRect>> Form::changesSince(std::uint64_t revision) const {
+    if (revision < placesFrom_ || revision > revision_) {
         return std::nullopt;
     }
-    return std::exchange(changed_, {});
+    std::vector<TwipRect> out;
+    for (auto it = places_.rbegin(); it != places_.rend() && it->revision > revision; ++it) {
+        out.push_back(it->where);
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
 }
 
 void Form::setBackground(Picture picture, std::string description) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +32,7 @@ public:
         auto control = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *control;
         controls_.push_back(std::move(control));
+        touch();  // a control that no view has drawn yet
         return ref;
     }
 
@@ -57,10 +60,16 @@ public:
     void touch();
     // Only the place `where` may look different.
     void touch(const TwipRect& where);
-    // The places that may look different since the last call; nothing when anything may. A
-    // view that repaints only those places repaints a gangster's flash, not the whole street.
-    // (The view's bookkeeping, not the screen's state: a const screen still hands it over.)
-    std::optional<std::vector<TwipRect>> takeChanges() const;
+    // The places that may look different since `revision`, the revision a view last drew;
+    // nothing when anything may: the screen was touched everywhere since, the places are older
+    // than the screen keeps, or `revision` is not one this screen has had yet (a view that has
+    // drawn nothing). A view that repaints only those places repaints a gangster's flash, not
+    // the whole street; each view keeps its own revision, so any number of them see every
+    // change.
+    std::optional<std::vector<TwipRect>> changesSince(std::uint64_t revision) const;
+    // How many touched places the screen remembers. A view that falls further behind repaints
+    // everything.
+    static constexpr std::size_t kPlacesKept = 256;
 
 private:
     Scheduler& scheduler_;
@@ -70,9 +79,15 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<SoundPlayer>> players_;
+    struct Touched {
+        std::uint64_t revision;
+        TwipRect where;
+    };
     std::uint64_t revision_ = 0;
-    mutable std::vector<TwipRect> changed_;
-    mutable bool changedEverywhere_ = true;
+    // The places touched since `placesFrom_`, oldest first: changesSince() knows them for any
+    // revision from `placesFrom_` on.
+    std::deque<Touched> places_;
+    std::uint64_t placesFrom_ = 0;
 };
 
 }  // namespace vq

@@ -13,7 +13,7 @@ GameClock::~GameClock() {
     scheduler_.setObserver(nullptr);
 }
 
-Millis GameClock::present() const {
+Millis GameClock::now() const {
     if (scheduler_.paused() || scheduler_.halted()) {
         return scheduler_.now();
     }
@@ -21,7 +21,7 @@ Millis GameClock::present() const {
 }
 
 void GameClock::catchUp() {
-    scheduler_.advanceTo(present());
+    scheduler_.advanceTo(now());
 }
 
 std::optional<Millis> GameClock::untilNextTick() const {
@@ -29,7 +29,7 @@ std::optional<Millis> GameClock::untilNextTick() const {
     if (!due) {
         return std::nullopt;
     }
-    return std::max<Millis>(0, *due - present());
+    return std::max<Millis>(0, *due - now());
 }
 
 void GameClock::setAway(bool away) {

@@ -13,7 +13,7 @@ namespace vq {
 //
 // - Input happens now. Before a click, key, button or menu handler runs, the host calls
 //   catchUp(): every tick that fell due before the input runs, in order, and game time stands
-//   at the present. A timer the handler enables counts its whole interval from that moment.
+//   at now(). A timer the handler enables counts its whole interval from that moment.
 // - A pause keeps time. Game time stops when a modal box opens or the player goes away, and
 //   goes on from the same point when the pause ends: the time a timer had already counted is
 //   kept, and nothing is played twice.
@@ -27,8 +27,8 @@ public:
     GameClock& operator=(const GameClock&) = delete;
 
     // The game time that the wall clock stands for now; while paused, where time stopped.
-    Millis present() const;
-    // Runs every tick due by the present, in order. Does nothing while time stands still, and
+    Millis now() const;
+    // Runs every tick due by now(), in order. Does nothing while time stands still, and
     // nothing from inside a tick.
     void catchUp();
     // Wall-clock milliseconds until the next tick falls due, or nothing while no timer runs

@@ -1,5 +1,6 @@
 #include "shell/ScreenTable.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace vq {
@@ -89,7 +90,9 @@ std::array<ScreenDesign, 6> buildTable() {
                            false, true),
                      {},
                      "The street, where the gang has ambushed you: gangsters appear in the "
-                     "doorways, the windows and the alley. Click them to shoot back."},
+                     "doorways, the windows and the alley. Click them to shoot back.",
+                     Cursor::Crosshair,
+                     true},
         ScreenDesign{
             ScreenId::Title,
             "frmTitle",
@@ -167,6 +170,19 @@ const ScreenDesign& screenDesign(ScreenId id) {
 
 std::string_view screenName(ScreenId id) {
     return screenDesign(id).name;
+}
+
+std::vector<const ButtonDesign*> focusOrder(const ScreenDesign& design) {
+    std::vector<const ButtonDesign*> order;
+    for (const ButtonDesign& b : design.buttons) {
+        if (b.enabled) {
+            order.push_back(&b);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [](const ButtonDesign* a, const ButtonDesign* b) {
+        return a->tabIndex < b->tabIndex;
+    });
+    return order;
 }
 
 }  // namespace vq

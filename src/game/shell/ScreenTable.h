@@ -16,6 +16,9 @@ constexpr std::array<ScreenId, 6> kAllScreens = {ScreenId::GameMain, ScreenId::T
 
 enum class Placement { Centred, PlatformDefault };
 
+// The pointer over a screen's client area.
+enum class Cursor { Arrow, Crosshair };
+
 // What a button or a menu item does when chosen.
 enum class Command { None, GoTo, Exit, Password, HowToPlay, About };
 
@@ -55,12 +58,22 @@ struct ScreenDesign {
     Placement placement;
     std::vector<MenuDesign> menus;
     std::vector<ButtonDesign> buttons;
-    const char* description = "";  // which screen this is, for a screen reader
+    const char* description = "";   // which screen this is, for a screen reader
+    Cursor cursor = Cursor::Arrow;  // the street, where the player shoots, takes a crosshair
+    // Game time stands still while this screen, shown, has lost the focus, until the player
+    // comes back: a round must not be lost while the player is in another window. Every other
+    // screen goes on (the title's credits, the history pages' ticker).
+    bool waitsForPlayer = false;
 };
 
 inline constexpr const char* kCaption = "Vescarro's Quorvane";
 
 const ScreenDesign& screenDesign(ScreenId id);
 std::string_view screenName(ScreenId id);
+
+// The buttons that take the focus, in the order Tab goes through them: only the enabled ones,
+// by tab index. The first of them has the focus when the screen is shown; none on a screen
+// without buttons.
+std::vector<const ButtonDesign*> focusOrder(const ScreenDesign& design);
 
 }  // namespace vq

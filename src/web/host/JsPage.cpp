@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 
+#include "web/host/PageEvents.h"
 #include "web/host/PageJson.h"
 
-// The script's side of each call is a method of Module.page (src/web/page/).
+// The script's side of each call is a method of Module.page (src/web/page/channel.js).
 
 // clang-format off
 EM_JS(void, vq_js_show_screen, (const char* json), {
@@ -23,8 +24,8 @@ EM_JS(void, vq_js_remove_screen, (const char* screen), {
 // suspensions: the game's C++ stack is saved, the browser goes on running (painting the
 // dialog, taking the player's keys), and when the dialog closes the stack is restored and the
 // call returns here with the answer. The game's logic stays exactly as the desktop runs it.
-// While the stack is suspended the page lets nothing else into the game (see page.js: input
-// and wake-ups are dropped, the music's end and the player's comings and goings wait).
+// While the stack is suspended nothing may call into the game: the page keeps every event that
+// comes meanwhile, and JsPage::openBox takes them as soon as the stack is back.
 EM_ASYNC_JS(char*, vq_js_open_box, (int kind, const char* title, const char* text), {
     const answer = await Module.page.openBox(kind, UTF8ToString(title), UTF8ToString(text));
     if (answer === null || answer === undefined) {
@@ -33,6 +34,14 @@ EM_ASYNC_JS(char*, vq_js_open_box, (int kind, const char* title, const char* tex
     const size = lengthBytesUTF8(answer) + 1;
     const out = _malloc(size);
     stringToUTF8(answer, out, size);
+    return out;
+});
+// The page's events since the last call into the game, as a JSON array (freed by the caller).
+EM_JS(char*, vq_js_take_events, (), {
+    const events = Module.page.takeEvents();
+    const size = lengthBytesUTF8(events) + 1;
+    const out = _malloc(size);
+    stringToUTF8(events, out, size);
     return out;
 });
 EM_JS(void, vq_js_beep, (), {
@@ -53,12 +62,18 @@ EM_JS(void, vq_js_arm_timer, (double delay), {
 EM_JS(void, vq_js_cancel_timer, (), {
     Module.page.cancelTimer();
 });
-// Fills size[0..1] and `why` for a picture the page fetched at start-up; returns 1 if it shows.
-EM_JS(int, vq_js_picture, (const char* url, int* size, char* why, int whySize), {
+// What the page found of a picture it fetched at start-up: 1 if it shows, with its size in
+// facts[0..1]; 0 if not, with the server's status in facts[2] and facts[3] 1 if it was no
+// picture the browser could decode; -1 if the page has nothing at that address.
+EM_JS(int, vq_js_picture, (const char* url, int* facts), {
     const status = Module.page.picture(UTF8ToString(url));
-    HEAP32[size >> 2] = status.width | 0;
-    HEAP32[(size >> 2) + 1] = status.height | 0;
-    stringToUTF8(status.why || "", why, whySize);
+    if (!status) {
+        return -1;
+    }
+    HEAP32[facts >> 2] = status.width | 0;
+    HEAP32[(facts >> 2) + 1] = status.height | 0;
+    HEAP32[(facts >> 2) + 2] = typeof status.failed === "number" ? status.failed : 0;
+    HEAP32[(facts >> 2) + 3] = status.failed === "decode" ? 1 : 0;
     return status.ok ? 1 : 0;
 });
 EM_JS(void, vq_js_log, (const char* line), {
@@ -89,6 +104,14 @@ void JsPage::removeScreen(const std::string& screen) {
 std::optional<std::string> JsPage::openBox(BoxKind kind, const std::string& title,
                                            const std::string& text) {
     char* answer = vq_js_open_box(static_cast<int>(kind), title.c_str(), text.c_str());
+    // The box has closed, but for the game it stays open until this returns: what happened
+    // meanwhile is heard as having come under the box.
+    char* events = vq_js_take_events();
+    const std::vector<PageEvent> meanwhile = parseEvents(events);
+    std::free(events);
+    if (listener_ != nullptr && !meanwhile.empty()) {
+        listener_->receive(meanwhile);
+    }
     if (answer == nullptr) {
         return std::nullopt;
     }
@@ -121,14 +144,18 @@ void JsPage::cancelTimer() {
     vq_js_cancel_timer();
 }
 
-PictureStatus JsPage::picture(const std::string& url) {
-    int size[2] = {0, 0};
-    char why[128] = {};
+std::optional<PictureStatus> JsPage::picture(const std::string& url) {
+    int facts[4] = {0, 0, 0, 0};
+    const int shows = vq_js_picture(url.c_str(), facts);
+    if (shows < 0) {
+        return std::nullopt;
+    }
     PictureStatus status;
-    status.ok = vq_js_picture(url.c_str(), size, why, static_cast<int>(sizeof why)) != 0;
-    status.width = size[0];
-    status.height = size[1];
-    status.why = why;
+    status.ok = shows != 0;
+    status.width = facts[0];
+    status.height = facts[1];
+    status.failure.httpStatus = facts[2];
+    status.failure.undecodable = facts[3] != 0;
     return status;
 }
 

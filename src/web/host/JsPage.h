@@ -4,10 +4,11 @@
 
 namespace vq::web {
 
-// The page as the browser edition's script implements it (src/web/page/), reached through
+// The page as the browser edition's scripts implement it (src/web/page/), reached through
 // emscripten's JavaScript bridge. Values cross as JSON and UTF-8 strings.
 class JsPage : public Page {
 public:
+    void setListener(PageListener* listener) override { listener_ = listener; }
     void showScreen(const ScreenView& screen) override;
     void updateControls(const std::string& screen, const std::vector<std::size_t>& indices,
                         const std::vector<ControlView>& controls,
@@ -21,9 +22,12 @@ public:
     void playSound(const std::string& url) override;
     void armTimer(Millis delay) override;
     void cancelTimer() override;
-    PictureStatus picture(const std::string& url) override;
+    std::optional<PictureStatus> picture(const std::string& url) override;
     void log(const std::string& line) override;
     void ended() override;
+
+private:
+    PageListener* listener_ = nullptr;
 };
 
 }  // namespace vq::web

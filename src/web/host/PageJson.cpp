@@ -1,46 +1,19 @@
 #include "web/host/PageJson.h"
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace vq::web {
 
-std::string jsonString(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back('"');
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x",
-                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
-                    out += escaped;
-                } else {
-                    out.push_back(c);
-                }
-        }
-    }
-    out.push_back('"');
-    return out;
-}
-
 namespace {
+
+// Members in the order they are written, as the page has always had them.
+using Json = nlohmann::ordered_json;
+
+// Text that is not UTF-8 (a caption from a damaged design) reaches the page with U+FFFD in
+// place of its stray bytes instead of stopping the game.
+std::string dump(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 const char* kindName(ControlKind kind) {
     switch (kind) {
@@ -54,157 +27,120 @@ const char* kindName(ControlKind kind) {
     return "label";
 }
 
-// Builds one JSON object, member by member.
-class Object {
-public:
-    Object& field(const char* key, const std::string& value) { return raw(key, jsonString(value)); }
-    Object& field(const char* key, const char* value) { return field(key, std::string(value)); }
-    Object& field(const char* key, int value) { return raw(key, std::to_string(value)); }
-    Object& field(const char* key, std::size_t value) { return raw(key, std::to_string(value)); }
-    Object& field(const char* key, bool value) { return raw(key, value ? "true" : "false"); }
-    Object& raw(const char* key, const std::string& json) {
-        out_ += out_.empty() ? "{" : ",";
-        out_ += jsonString(key);
-        out_ += ":";
-        out_ += json;
-        return *this;
-    }
-    std::string str() const { return out_.empty() ? "{}" : out_ + "}"; }
-
-private:
-    std::string out_;
-};
-
-template <typename T, typename F>
-std::string array(const std::vector<T>& items, F toJsonOf) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) {
-            out += ",";
-        }
-        out += toJsonOf(items[i]);
-    }
-    return out + "]";
+Json rectJson(const PixelRect& r) {
+    return {{"x", r.x}, {"y", r.y}, {"w", r.width}, {"h", r.height}};
 }
 
-std::string rectJson(const PixelRect& r) {
-    return Object().field("x", r.x).field("y", r.y).field("w", r.width).field("h", r.height).str();
+Json captionJson(const Mnemonic& m) {
+    return {{"text", m.text}, {"key", m.key}};
 }
 
-std::string captionJson(const Mnemonic& m) {
-    return Object().field("text", m.text).field("key", m.key).str();
+Json pictureJson(const PictureView& p) {
+    return {{"url", p.url}, {"url2x", p.url2x}, {"w", p.width}, {"h", p.height}};
 }
 
-std::string pictureJson(const PictureView& p) {
-    return Object()
-        .field("url", p.url)
-        .field("url2x", p.url2x)
-        .field("w", p.width)
-        .field("h", p.height)
-        .str();
-}
-
-Object controlObject(const ControlView& c) {
-    Object o;
-    o.field("name", c.name)
-        .field("kind", kindName(c.kind))
-        .raw("rect", rectJson(c.rect))
-        .field("visible", c.visible)
-        .field("description", c.description);
+Json controlJson(const ControlView& c) {
+    Json o = {{"name", c.name},
+              {"kind", kindName(c.kind)},
+              {"rect", rectJson(c.rect)},
+              {"visible", c.visible},
+              {"description", c.description}};
     switch (c.kind) {
         case ControlKind::Label:
-            o.field("text", c.text)
-                .raw("font", Object()
-                                 .field("family", c.font.family)
-                                 .field("size", c.font.pixelSize)
-                                 .field("bold", c.font.bold)
-                                 .str())
-                .field("centred", c.centred)
-                .field("color", c.color);
+            o["text"] = c.text;
+            o["font"] = {
+                {"family", c.font.family}, {"size", c.font.pixelSize}, {"bold", c.font.bold}};
+            o["centred"] = c.centred;
+            o["color"] = c.color;
             break;
         case ControlKind::Shape:
-            o.field("color", c.color).field("group", c.group);
+            o["color"] = c.color;
+            o["group"] = c.group;
             break;
         case ControlKind::Image:
-            o.raw("picture", pictureJson(c.picture));
+            o["picture"] = pictureJson(c.picture);
             break;
     }
     return o;
 }
 
-std::string meterJson(const MeterView& m) {
-    return Object()
-        .field("key", m.key)
-        .field("name", m.name)
-        .field("value", m.value)
-        .field("maximum", m.maximum)
-        .str();
+Json meterJson(const MeterView& m) {
+    return {{"key", m.key}, {"name", m.name}, {"value", m.value}, {"maximum", m.maximum}};
+}
+
+Json metersJson(const std::vector<MeterView>& meters) {
+    Json out = Json::array();
+    for (const MeterView& m : meters) {
+        out.push_back(meterJson(m));
+    }
+    return out;
+}
+
+Json menuJson(const MenuView& m) {
+    Json items = Json::array();
+    for (const MenuItemView& item : m.items) {
+        items.push_back({{"name", item.name},
+                         {"caption", captionJson(item.caption)},
+                         {"enabled", item.enabled},
+                         {"ctrlX", item.ctrlX}});
+    }
+    return {{"name", m.name}, {"caption", captionJson(m.caption)}, {"items", std::move(items)}};
+}
+
+Json buttonJson(const ButtonView& b) {
+    return {{"name", b.name},           {"caption", captionJson(b.caption)},
+            {"rect", rectJson(b.rect)}, {"enabled", b.enabled},
+            {"tabIndex", b.tabIndex},   {"description", b.description}};
 }
 
 }  // namespace
 
+std::string jsonString(const std::string& text) {
+    return dump(Json(text));
+}
+
 std::string toJson(const std::vector<MeterView>& meters) {
-    return array(meters, meterJson);
+    return dump(metersJson(meters));
 }
 
 std::string toJson(const ScreenView& s) {
-    const auto menuItem = [](const MenuItemView& item) {
-        return Object()
-            .field("name", item.name)
-            .raw("caption", captionJson(item.caption))
-            .field("enabled", item.enabled)
-            .field("ctrlX", item.ctrlX)
-            .str();
-    };
-    const auto menu = [&](const MenuView& m) {
-        return Object()
-            .field("name", m.name)
-            .raw("caption", captionJson(m.caption))
-            .raw("items", array(m.items, menuItem))
-            .str();
-    };
-    const auto button = [](const ButtonView& b) {
-        return Object()
-            .field("name", b.name)
-            .raw("caption", captionJson(b.caption))
-            .raw("rect", rectJson(b.rect))
-            .field("enabled", b.enabled)
-            .field("tabIndex", b.tabIndex)
-            .field("description", b.description)
-            .str();
-    };
-    const auto control = [](const ControlView& c) { return controlObject(c).str(); };
-    return Object()
-        .field("name", s.name)
-        .field("description", s.description)
-        .field("width", s.width)
-        .field("height", s.height)
-        .field("backColor", s.backColor)
-        .raw("background", pictureJson(s.background))
-        .field("backgroundDescription", s.backgroundDescription)
-        .field("crosshair", s.crosshair)
-        .raw("menus", array(s.menus, menu))
-        .raw("buttons", array(s.buttons, button))
-        .raw("controls", array(s.controls, control))
-        .raw("meters", array(s.meters, meterJson))
-        .str();
+    Json menus = Json::array();
+    for (const MenuView& m : s.menus) {
+        menus.push_back(menuJson(m));
+    }
+    Json buttons = Json::array();
+    for (const ButtonView& b : s.buttons) {
+        buttons.push_back(buttonJson(b));
+    }
+    Json controls = Json::array();
+    for (const ControlView& c : s.controls) {
+        controls.push_back(controlJson(c));
+    }
+    return dump({{"name", s.name},
+                 {"description", s.description},
+                 {"width", s.width},
+                 {"height", s.height},
+                 {"backColor", s.backColor},
+                 {"background", pictureJson(s.background)},
+                 {"backgroundDescription", s.backgroundDescription},
+                 {"crosshair", s.crosshair},
+                 {"menus", std::move(menus)},
+                 {"buttons", std::move(buttons)},
+                 {"controls", std::move(controls)},
+                 {"meters", metersJson(s.meters)}});
 }
 
 std::string toJson(const std::vector<std::size_t>& indices,
                    const std::vector<ControlView>& controls) {
-    std::string out = "[";
-    bool first = true;
+    Json out = Json::array();
     for (std::size_t i : indices) {
-        if (i >= controls.size()) {
-            continue;
+        if (i < controls.size()) {
+            Json c = controlJson(controls[i]);
+            c["index"] = i;
+            out.push_back(std::move(c));
         }
-        if (!first) {
-            out += ",";
-        }
-        first = false;
-        out += controlObject(controls[i]).field("index", i).str();
     }
-    return out + "]";
+    return dump(out);
 }
 
 }  // namespace vq::web

@@ -1,6 +1,5 @@
 #include "web/host/ScreenView.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "shell/Accessible.h"
@@ -118,7 +117,7 @@ ScreenView viewOf(const Screen& screen) {
         view.background = pictureView(form->background());
         view.backgroundDescription = form->backgroundDescription();
     }
-    view.crosshair = screen.id() == ScreenId::GameMain;
+    view.crosshair = design.cursor == Cursor::Crosshair;
     for (const MenuDesign& m : design.menus) {
         MenuView menu{m.name, mnemonic(m.caption), {}};
         for (const MenuItemDesign& item : m.items) {
@@ -127,18 +126,19 @@ ScreenView viewOf(const Screen& screen) {
         }
         view.menus.push_back(std::move(menu));
     }
-    for (const ButtonDesign& b : design.buttons) {
-        view.buttons.push_back(ButtonView{b.name, mnemonic(b.caption), pixelRect(b.rect), b.enabled,
-                                          b.tabIndex, b.description});
+    // The buttons that take the focus in their order, then the disabled ones.
+    const auto buttonView = [](const ButtonDesign& b) {
+        return ButtonView{b.name,    mnemonic(b.caption), pixelRect(b.rect),
+                          b.enabled, b.tabIndex,          b.description};
+    };
+    for (const ButtonDesign* b : focusOrder(design)) {
+        view.buttons.push_back(buttonView(*b));
     }
-    // Only enabled buttons take the focus, in the order of their tab indices.
-    std::stable_sort(view.buttons.begin(), view.buttons.end(),
-                     [](const ButtonView& a, const ButtonView& b) {
-                         if (a.enabled != b.enabled) {
-                             return a.enabled;
-                         }
-                         return a.tabIndex < b.tabIndex;
-                     });
+    for (const ButtonDesign& b : design.buttons) {
+        if (!b.enabled) {
+            view.buttons.push_back(buttonView(b));
+        }
+    }
     view.controls = controlsOf(screen);
     view.meters = metersOf(screen);
     return view;

@@ -20,6 +20,10 @@ public:
     std::string input(const std::string& prompt, const std::string& title) override;
     void beep() override;
 
+    // The game writes its lines the way its boxes always took them, ending in CR LF; a page
+    // breaks lines at LF alone, and would show the CR.
+    static std::string pageText(const std::string& text);
+
 private:
     Page& page_;
 };

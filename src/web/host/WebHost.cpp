@@ -1,39 +1,133 @@
 #include "web/host/WebHost.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "web/host/Page.h"
+#include "web/host/WebSound.h"
 
 namespace vq::web {
 
-WebHost::WebHost(Game& game, Page& page, const WallClock& wall)
-    : game_(game), page_(page), clock_(game.scheduler(), wall) {
+WebHost::WebHost(Game& game, Page& page, const WallClock& wall, WebSound& sound)
+    : game_(game), page_(page), sound_(sound), clock_(game.scheduler(), wall) {
     clock_.setRearm([this] { arm(); });
     game_.shell().setObserver(this);
+    page_.setListener(this);
 }
 
 WebHost::~WebHost() {
+    page_.setListener(nullptr);
     clock_.setRearm(nullptr);
     game_.shell().setObserver(nullptr);
+}
+
+void WebHost::receive(const std::vector<PageEvent>& events) {
+    for (const PageEvent& event : events) {
+        if (boxDepth_ > 0) {
+            holdOrDrop(event);
+        } else {
+            handle(event);
+        }
+    }
+}
+
+void WebHost::handle(const PageEvent& event) {
+    std::visit(
+        [this](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, ButtonClicked>) {
+                clickButton(e.screen, e.button);
+            } else if constexpr (std::is_same_v<E, MenuItemChosen>) {
+                chooseMenuItem(e.screen, e.item);
+            } else if constexpr (std::is_same_v<E, CtrlXPressed>) {
+                pressCtrlX(e.screen);
+            } else if constexpr (std::is_same_v<E, ClientPressed>) {
+                // Only the main button shoots, as on the desktop.
+                if (e.button == 0) {
+                    clickClient(e.screen, e.x, e.y);
+                }
+            } else if constexpr (std::is_same_v<E, TimerFired>) {
+                wake();
+            } else if constexpr (std::is_same_v<E, PresenceChanged>) {
+                setAway(e.hidden || !e.focused);
+            } else if constexpr (std::is_same_v<E, MusicEnded>) {
+                dispatch([this, &e] { sound_.musicEnded(e.generation); });
+            } else if constexpr (std::is_same_v<E, SoundLoaded>) {
+                sound_.loaded(e);
+            } else if constexpr (std::is_same_v<E, SoundFailed>) {
+                sound_.failed(e);
+            }
+        },
+        event);
+}
+
+void WebHost::holdOrDrop(const PageEvent& event) {
+    if (const auto* presence = std::get_if<PresenceChanged>(&event)) {
+        heldAway_ = presence->hidden || !presence->focused;
+    } else if (const auto* end = std::get_if<MusicEnded>(&event)) {
+        heldMusicEnds_.push_back(end->generation);
+    } else if (std::holds_alternative<SoundLoaded>(event) ||
+               std::holds_alternative<SoundFailed>(event)) {
+        handle(event);  // news of a file, not input: it touches no screen
+    }
+}
+
+// Once the input or tick that opened the box has run to its end: the player's coming or going
+// first, then the music's ends in order. An end may open another box; what comes under that
+// one is kept in turn.
+void WebHost::applyHeld() {
+    if (applyingHeld_ || running_ > 0 || boxDepth_ > 0) {
+        return;
+    }
+    applyingHeld_ = true;
+    while (boxDepth_ == 0 && (heldAway_ || !heldMusicEnds_.empty())) {
+        if (heldAway_) {
+            const bool away = *heldAway_;
+            heldAway_.reset();
+            setAway(away);
+            continue;
+        }
+        const std::uint64_t generation = heldMusicEnds_.front();
+        heldMusicEnds_.erase(heldMusicEnds_.begin());
+        dispatch([this, generation] { sound_.musicEnded(generation); });
+    }
+    applyingHeld_ = false;
+}
+
+bool WebHost::takesCtrlX(const std::string& screen) const {
+    const Screen* s = onView(screen);
+    if (s == nullptr) {
+        return false;
+    }
+    for (const MenuDesign& menu : s->design().menus) {
+        for (const MenuItemDesign& item : menu.items) {
+            if (item.ctrlX) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void WebHost::dispatch(const std::function<void()>& handler) {
     if (ended() || boxDepth_ > 0) {
         return;
     }
+    ++running_;
     clock_.catchUp();
-    if (ended()) {
-        return;
+    if (!ended()) {
+        handler();
+        // What the handler asked to happen at once (the screen's refresh) happens before the
+        // page is brought up to date, so that the next frame shows the input's effect.
+        clock_.catchUp();
+        sync();
+        arm();
     }
-    handler();
-    // What the handler asked to happen at once (the screen's refresh) happens before the page
-    // is brought up to date, so that the next frame shows the input's effect.
-    clock_.catchUp();
-    sync();
-    arm();
+    --running_;
+    applyHeld();
 }
 
-Screen* WebHost::onView(const std::string& screen) {
+Screen* WebHost::onView(const std::string& screen) const {
     if (!front_) {
         return nullptr;
     }
@@ -86,20 +180,23 @@ void WebHost::wake() {
     if (ended() || boxDepth_ > 0) {
         return;  // the box's end arms the timer again
     }
+    ++running_;
     clock_.catchUp();
     sync();
     arm();
+    --running_;
+    applyHeld();
 }
 
-// Only the round waits for the player: it is the game screen's focus that counts, as on the
-// desktop, and the pause belongs to the round.
+// Only a screen that waits for the player (the round) stops game time while the player is
+// away, and only while it is on view: the pause belongs to it, as on the desktop.
 void WebHost::applyAway() {
-    const bool roundOnView =
-        front_ == ScreenId::GameMain && game_.screen(ScreenId::GameMain).loaded();
-    clock_.setAway(pageAway_ && roundOnView);
+    const bool waitingScreenOnView =
+        front_ && game_.screen(*front_).loaded() && game_.screen(*front_).design().waitsForPlayer;
+    clock_.setAway(pageAway_ && waitingScreenOnView);
 }
 
-void WebHost::present(Screen& screen) {
+void WebHost::showOnPage(Screen& screen) {
     front_ = screen.id();
     ScreenView view = viewOf(screen);
     shown_ = view.controls;
@@ -142,7 +239,7 @@ void WebHost::screenShown(Screen& screen) {
     if (ended()) {
         return;
     }
-    present(screen);
+    showOnPage(screen);
     applyAway();
 }
 
@@ -158,7 +255,7 @@ void WebHost::screenUnloaded(Screen& screen) {
     for (ScreenId id : kAllScreens) {
         Screen& other = game_.screen(id);
         if (id != screen.id() && other.loaded() && other.visible()) {
-            present(other);
+            showOnPage(other);
             break;
         }
     }

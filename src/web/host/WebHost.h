@@ -10,31 +10,44 @@
 #include "shell/GameClock.h"
 #include "shell/Shell.h"
 #include "shell/WallClock.h"
+#include "web/host/PageEvents.h"
 #include "web/host/ScreenView.h"
 
 namespace vq::web {
 
 class Page;
+class WebSound;
 
 // Runs the game in a browser page, the way the desktop's GameHost runs it in Qt windows: one
 // screen on view at a time, game time on a wall clock by the rules of GameClock, and one timer
 // armed for the next due tick. Nothing polls.
 //
-// Every input goes through dispatch(): game time is brought up to the present, the handler
+// Every input goes through dispatch(): game time is brought up to now, the handler
 // runs, whatever it made due at that same moment runs (the screen's refresh), the page is
 // brought up to date with only what changed, and the timer is armed again.
 // While a modal box is open, input and wake-ups are dropped, as the desktop drops input to the
-// screens under a modal box; game time stands still meanwhile.
-class WebHost : public ShellObserver {
+// screens under a modal box; game time stands still meanwhile. The player's comings and goings
+// and the music's ends wait until the box has closed.
+class WebHost : public ShellObserver, public PageListener {
 public:
-    WebHost(Game& game, Page& page, const WallClock& wall);
+    WebHost(Game& game, Page& page, const WallClock& wall, WebSound& sound);
     ~WebHost() override;
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
 
-    // Runs an input handler at the present moment of game time, then brings the page and the
+    // Runs an input handler at the current moment of game time, then brings the page and the
     // timer up to date. Does nothing while a box is open or once the game has ended.
     void dispatch(const std::function<void()>& handler);
+
+    // What happened in the page, in order (see PageEvents.h). What came while a box was open is
+    // handed over as the box closes: input and wake-ups are dropped then, the player's comings
+    // and goings (the last state only) and the music's ends are applied once the box has gone.
+    // Once the game has ended, nothing counts.
+    void receive(const std::vector<PageEvent>& events) override;
+
+    // Whether Ctrl+X is the game's on the screen named: the browser takes it for Cut
+    // elsewhere.
+    bool takesCtrlX(const std::string& screen) const;
 
     // Input from the page, for the screen it names (dropped if that is not the one on view).
     void clickButton(const std::string& screen, const std::string& button);
@@ -61,14 +74,19 @@ public:
     void programEnded() override;
 
 private:
-    Screen* onView(const std::string& screen);
-    void present(Screen& screen);
+    Screen* onView(const std::string& screen) const;
+    void handle(const PageEvent& event);
+    // Keeps what came while a box was open, or lets it go.
+    void holdOrDrop(const PageEvent& event);
+    void applyHeld();
+    void showOnPage(Screen& screen);
     void sync();
     void arm();
     void applyAway();
 
     Game& game_;
     Page& page_;
+    WebSound& sound_;
     GameClock clock_;
     std::optional<ScreenId> front_;
     // What the page shows of the screen on view, and the revision it was taken at.
@@ -76,6 +94,11 @@ private:
     std::uint64_t shownRevision_ = 0;
     int boxDepth_ = 0;
     bool pageAway_ = false;
+    // What came while a box was open, for when it has closed.
+    std::optional<bool> heldAway_;
+    std::vector<std::uint64_t> heldMusicEnds_;
+    int running_ = 0;  // inputs and wake-ups under way
+    bool applyingHeld_ = false;
 };
 
 }  // namespace vq::web

@@ -1,8 +1,9 @@
-// The browser edition's entry points: the page's script starts the game and forwards the
-// player's input, the timer and the music's end through these functions.
+// The browser edition's entry points: the page's scripts start the game and hand it what
+// happens in the page through these functions, and ask it what the bytes of a picture are.
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -13,7 +14,9 @@
 #include "shell/ClockRandom.h"
 #include "shell/WallClock.h"
 #include "web/host/JsPage.h"
+#include "web/host/MediaFacts.h"
 #include "web/host/MediaManifest.h"
+#include "web/host/PageEvents.h"
 #include "web/host/WebBoxes.h"
 #include "web/host/WebExit.h"
 #include "web/host/WebHost.h"
@@ -52,7 +55,7 @@ struct WebGame {
     // The browser's monotonic clock: emscripten's steady clock reads performance.now().
     vq::SteadyWallClock wall;
     vq::Game game{platform};
-    vq::web::WebHost host{game, page, wall};
+    vq::web::WebHost host{game, page, wall, sound};
 };
 
 // One game per module instance; "play again" makes a new instance.
@@ -71,47 +74,39 @@ EMSCRIPTEN_KEEPALIVE void vq_start(const char* manifest) {
     game->host.dispatch([] { game->game.shell().start(); });
 }
 
-EMSCRIPTEN_KEEPALIVE void vq_wake() {
+// What happened in the page since its last call, as a JSON array of events (PageEvents.h).
+EMSCRIPTEN_KEEPALIVE void vq_events(const char* events) {
     if (game != nullptr) {
-        game->host.wake();
+        game->host.receive(vq::web::parseEvents(events));
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void vq_click_button(const char* screen, const char* button) {
-    if (game != nullptr) {
-        game->host.clickButton(screen, button);
-    }
+// 1 if Ctrl+X is the game's on the screen named, 0 if the browser may take it.
+EMSCRIPTEN_KEEPALIVE int vq_takes_ctrl_x(const char* screen) {
+    return game != nullptr && game->host.takesCtrlX(screen) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void vq_choose_menu_item(const char* screen, const char* item) {
-    if (game != nullptr) {
-        game->host.chooseMenuItem(screen, item);
-    }
+// The picture type that a file's first `size` bytes show ("image/png"), or "".
+EMSCRIPTEN_KEEPALIVE const char* vq_picture_type(const std::uint8_t* head, int size) {
+    static std::string type;
+    type = vq::web::pictureType({head, static_cast<std::size_t>(std::max(size, 0))});
+    return type.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void vq_ctrl_x(const char* screen) {
-    if (game != nullptr) {
-        game->host.pressCtrlX(screen);
+// A decoded frame of `frameSize` bytes in the browser's `format`, made opaque into `rgba`
+// (width * height * 4 bytes). 1 if done, 0 if the frame has no alpha to undo.
+EMSCRIPTEN_KEEPALIVE int vq_opaque_pixels(const char* format, const std::uint8_t* frame,
+                                          int frameSize, int offset, int stride, int width,
+                                          int height, std::uint8_t* rgba) {
+    const vq::web::FrameLayout layout{static_cast<std::size_t>(std::max(offset, 0)),
+                                      static_cast<std::size_t>(std::max(stride, 0)), width, height};
+    const auto pixels = vq::web::opaquePixels(
+        format, {frame, static_cast<std::size_t>(std::max(frameSize, 0))}, layout);
+    if (!pixels) {
+        return 0;
     }
-}
-
-EMSCRIPTEN_KEEPALIVE void vq_click_client(const char* screen, double x, double y) {
-    if (game != nullptr) {
-        game->host.clickClient(screen, x, y);
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE void vq_set_away(int away) {
-    if (game != nullptr) {
-        game->host.setAway(away != 0);
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE void vq_music_ended(double generation) {
-    if (game != nullptr) {
-        const auto g = static_cast<std::uint64_t>(generation);
-        game->host.dispatch([g] { game->sound.musicEnded(g); });
-    }
+    std::copy(pixels->begin(), pixels->end(), rgba);
+    return 1;
 }
 
 }  // extern "C"

@@ -47,17 +47,16 @@ Picture WebPictures::file(const std::string& path, const BuiltInPicture& fallbac
 
 std::optional<Picture> WebPictures::find(const std::string& path) {
     const std::optional<std::string> url = manifest_.resolve(path, appFolder_);
-    PictureStatus status;
-    if (url) {
-        status = page_.picture(*url);
-    } else {
-        status.why = media::reason(media::MediaProblem::FileNotFound);
-    }
-    if (!status.ok) {
-        page_.log(media::cannotShowPicture(MediaManifest::normalize(path, appFolder_), status.why));
+    const std::optional<PictureStatus> status =
+        url ? page_.picture(*url) : std::optional<PictureStatus>();
+    if (!status || !status->ok) {
+        const media::MediaProblem problem = status ? problemOf(status->failure, MediaKind::Picture)
+                                                   : media::MediaProblem::FileNotFound;
+        page_.log(media::cannotShowPicture(MediaManifest::normalize(path, appFolder_),
+                                           media::reason(problem)));
         return std::nullopt;
     }
-    return Picture{status.width, status.height, std::make_shared<WebPicture>(*url, ""), path};
+    return Picture{status->width, status->height, std::make_shared<WebPicture>(*url, ""), path};
 }
 
 }  // namespace vq::web

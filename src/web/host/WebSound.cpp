@@ -20,10 +20,14 @@ private:
     bool openFile(const std::string& mediaPath) override {
         opened_ = sound_.manifest_.resolve(mediaPath, sound_.appFolder_);
         if (!opened_) {
-            sound_.reportUnplayable(mediaPath, media::reason(media::MediaProblem::FileNotFound));
+            sound_.reportUnplayable(MediaManifest::normalize(mediaPath, sound_.appFolder_),
+                                    media::reason(media::MediaProblem::FileNotFound));
         }
         return opened_.has_value();
     }
+
+    // A track already found unplayable stays silent, with no end to come.
+    bool prepareTrack() override { return !sound_.unplayable_.contains(*opened_); }
 
     bool startTrack(std::uint64_t generation) override {
         sound_.page_.playMusic(*opened_, generation);
@@ -34,7 +38,11 @@ private:
 
     void closeFile() override { opened_.reset(); }
 
-    void playOnce() override { sound_.page_.playSound(*opened_); }
+    void playOnce() override {
+        if (!sound_.unplayable_.contains(*opened_)) {
+            sound_.page_.playSound(*opened_);
+        }
+    }
 
     WebSound& sound_;
     std::optional<std::string> opened_;  // the file beside the page, once opened
@@ -51,12 +59,37 @@ std::unique_ptr<SoundPlayer> WebSound::createPlayer(const std::string& name) {
 }
 
 void WebSound::musicEnded(std::uint64_t generation) {
+    if (generation == stoppedTrack_) {
+        return;  // stopped for holding no sound: whatever end the page saw is none
+    }
     music_.ended(generation);
 }
 
-void WebSound::reportUnplayable(const std::string& mediaPath, const std::string& why) {
-    if (reported_.insert(mediaPath).second) {
-        page_.log(media::cannotPlaySound(MediaManifest::normalize(mediaPath, appFolder_), why));
+void WebSound::loaded(const SoundLoaded& sound) {
+    if (!media::holdsSound(sound.seconds)) {
+        refuse(sound.url, sound.track, media::MediaProblem::HoldsNoSound);
+    }
+}
+
+void WebSound::failed(const SoundFailed& sound) {
+    refuse(sound.url, sound.track, problemOf(sound.failure, MediaKind::Sound));
+}
+
+void WebSound::refuse(const std::string& url, std::optional<std::uint64_t> track,
+                      media::MediaProblem problem) {
+    unplayable_.insert(url);
+    reportUnplayable(url, media::reason(problem));
+    // Only the track still playing is stopped: a report about one that has given way to
+    // another changes nothing.
+    if (track && *track == music_.generation()) {
+        stoppedTrack_ = *track;
+        page_.stopMusic();
+    }
+}
+
+void WebSound::reportUnplayable(const std::string& name, const std::string& why) {
+    if (reported_.insert(name).second) {
+        page_.log(media::cannotPlaySound(name, why));
     }
 }
 

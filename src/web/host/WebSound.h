@@ -8,6 +8,7 @@
 #include "media/CommandPlayer.h"
 #include "shell/Platform.h"
 #include "web/host/MediaManifest.h"
+#include "web/host/PageEvents.h"
 
 namespace vq::web {
 
@@ -21,7 +22,8 @@ class WebPlayer;
 // end; a Stop, a Close or another Play is no end.
 //
 // The page reports every end it sees with the generation it was given at Play; whether that
-// end still counts is decided here.
+// end still counts is decided here. So is whether a file the page fetched can be played at
+// all: the page only says how long it is, or how fetching or decoding it failed.
 class WebSound : public SoundSystem {
 public:
     // The players' file names are media paths in `appFolder`, found through the manifest.
@@ -34,17 +36,27 @@ public:
 
     // The page says the track it started for `generation` has ended.
     void musicEnded(std::uint64_t generation);
+    // The page fetched and decoded a sound file, or could not. A file with less sound than one
+    // mixer buffer is none to a listener, and its end would come at once, again and again: it
+    // is never played, and a title track that holds none is stopped without an end.
+    void loaded(const SoundLoaded& sound);
+    void failed(const SoundFailed& sound);
 
 private:
     friend class WebPlayer;
 
-    // Says once per file that it cannot be played.
-    void reportUnplayable(const std::string& mediaPath, const std::string& why);
+    // Says once per file that it cannot be played; `name` is how the log names it.
+    void reportUnplayable(const std::string& name, const std::string& why);
+    // A file that cannot be played: it is not played, and the track on it stops.
+    void refuse(const std::string& url, std::optional<std::uint64_t> track,
+                media::MediaProblem problem);
 
     Page& page_;
     const MediaManifest& manifest_;
     std::string appFolder_;
     std::set<std::string> reported_;
+    std::set<std::string> unplayable_;  // addresses beside the page
+    std::uint64_t stoppedTrack_ = 0;    // the generation of the last track stopped as unplayable
     // The players' one music stream: the page tags each end it reports with the generation it
     // was given, so that the end of an older track is known to be stale.
     media::MusicStream music_;

@@ -1,0 +1,81 @@
+// The game's boxes: an information box, a message box and an input box, each a modal dialog
+// over the screen on view. The game waits in openBox() until the player has dismissed it.
+
+import { suspendForBox } from './channel.js';
+
+const kinds = ['information', 'message', 'input'];
+
+// Resolves with the typed text for an input box's OK, null otherwise. `closed` runs once the
+// box has gone, to give the focus back to the screen.
+export function openBox(kind, title, text, closed) {
+    suspendForBox();
+    return new Promise((resolve) => {
+        const dialog = document.createElement('dialog');
+        dialog.className = `box ${kinds[kind]}`;
+        const heading = document.createElement('h2');
+        heading.id = 'box-title';
+        heading.textContent = title;
+        const body = document.createElement('div');
+        body.className = 'body';
+        if (kinds[kind] === 'information') {
+            const icon = document.createElement('div');
+            icon.className = 'icon';
+            icon.setAttribute('aria-hidden', 'true');
+            icon.textContent = 'i';
+            body.append(icon);
+        }
+        const content = document.createElement('div');
+        const message = document.createElement('div');
+        message.className = 'text';
+        message.id = 'box-text';
+        message.textContent = text;
+        content.append(message);
+        let input = null;
+        if (kinds[kind] === 'input') {
+            input = document.createElement('input');
+            input.type = 'text';
+            input.setAttribute('aria-labelledby', 'box-text');
+            content.append(input);
+        }
+        body.append(content);
+        // One form holds the box, so that Enter in the text box presses OK.
+        const form = document.createElement('form');
+        form.method = 'dialog';
+        const buttons = document.createElement('div');
+        buttons.className = 'buttons';
+        const ok = document.createElement('button');
+        ok.value = 'ok';
+        ok.textContent = 'OK';
+        buttons.append(ok);
+        if (input) {
+            const cancel = document.createElement('button');
+            cancel.value = 'cancel';
+            cancel.textContent = 'Cancel';
+            buttons.append(cancel);
+        }
+        form.append(heading, body, buttons);
+        dialog.setAttribute('aria-labelledby', 'box-title');
+        dialog.setAttribute('aria-describedby', 'box-text');
+        dialog.append(form);
+        // Enter presses OK wherever the focus is in the box, as in a desktop message box.
+        dialog.addEventListener('keydown', (event) => {
+            if (event.key === 'Enter' && !event.target.closest('button') && event.target !== input) {
+                event.preventDefault();
+                ok.click();
+            }
+        });
+        dialog.addEventListener('close', () => {
+            const answer = input && dialog.returnValue === 'ok' ? input.value : null;
+            dialog.remove();
+            resolve(answer);
+            closed();
+        });
+        document.body.append(dialog);
+        dialog.showModal();
+        (input || ok).focus();
+    });
+}
+
+export function boxOpen() {
+    return document.querySelector('dialog[open]') !== null;
+}

@@ -1,0 +1,102 @@
+// The one way into the game. What happens in the page goes to the game as plain events, in
+// the order they happened (see PageEvents.h); what they mean is the game's to decide.
+//
+// The game's boxes wait for the player (see JsPage.cpp): while one is open the game's C++ stack
+// is suspended and nothing may call into it. Events that come meanwhile are kept here, and the
+// game takes them itself as the box closes.
+
+let game = null;        // the module instance of the game being played
+let busy = false;       // a call into the game has not returned yet
+let suspended = false;  // ... because a box is open
+let queue = [];         // events the game has not had yet
+
+export function connect(instance) {
+    game = instance;
+    busy = false;
+    suspended = false;
+    queue = [];
+}
+
+// The game has ended: nothing more goes to it.
+export function disconnect() {
+    game = null;
+    queue = [];
+}
+
+export function send(event) {
+    if (game) {
+        queue.push(event);
+        flush();
+    }
+}
+
+function flush() {
+    if (game && !busy && queue.length > 0) {
+        const events = JSON.stringify(queue);
+        queue = [];
+        run('vq_events', ['string'], [events]);
+    }
+}
+
+// Calls the game; a call that opens a box returns once the box has closed.
+export function run(name, types, args) {
+    busy = true;
+    let result;
+    try {
+        result = game.ccall(name, null, types, args, { async: true });
+    } catch (error) {
+        busy = false;
+        throw error;
+    }
+    if (suspended) {
+        result.then(settle, (error) => {
+            settle();
+            throw error;
+        });
+    } else {
+        settle();
+    }
+}
+
+function settle() {
+    busy = false;
+    suspended = false;
+    flush();
+}
+
+// A box opens: the call under way returns only once it has closed.
+export function suspendForBox() {
+    suspended = true;
+}
+
+// The events kept since the box opened, as the game resumes.
+export function takeEvents() {
+    const events = JSON.stringify(queue);
+    queue = [];
+    return events;
+}
+
+// A question the game answers at once, or `otherwise` while it cannot be asked.
+export function ask(name, returnType, types, args, otherwise) {
+    if (!game || suspended) {
+        return otherwise;
+    }
+    return game.ccall(name, returnType, types, args);
+}
+
+// Lends the game a copy of `input` and room for `outputSize` bytes: `use(input, output)` gets
+// their addresses and says whether it filled the output, which comes back as a copy.
+export function lend(input, outputSize, use) {
+    if (!game || suspended) {
+        return null;
+    }
+    const from = game._malloc(Math.max(input.length, 1));
+    const to = game._malloc(Math.max(outputSize, 1));
+    try {
+        game.HEAPU8.set(input, from);
+        return use(from, to) ? game.HEAPU8.slice(to, to + outputSize) : null;
+    } finally {
+        game._free(from);
+        game._free(to);
+    }
+}

@@ -1,0 +1,206 @@
+// The browser edition's page: it shows the screens the game's WebAssembly host describes and
+// tells the game what happens, through the one channel (channel.js). Every rule stays in the
+// game; the page only draws, plays when told, and keeps the browser's side of the bargain.
+
+import { ask, connect, disconnect, run, send, takeEvents } from './channel.js';
+import { boxOpen, openBox } from './boxes.js';
+import { closeMenu, menuKey, pressed } from './menus.js';
+import { fetchRunTimePictures, inspect as inspectPicture, prefetchBuiltIns, runTimePicture } from './pictures.js';
+import { focusBack, onView, removeScreen, setFirstDrawn, showInstead, showScreen, updateControls } from './screens.js';
+import * as sound from './sound.js';
+import { trace } from './trace.js';
+
+let manifest = { files: [], tracks: {} };
+let ended = false;
+
+// ---------------------------------------------------------------------------------------------
+// The player's comings and goings, as they stand: whether the page is hidden and whether its
+// window has the focus. Which screen waits for the player is the game's to say.
+
+let windowFocused = true;
+let told = null;
+
+function tellPresence() {
+    const now = { hidden: document.hidden, focused: windowFocused };
+    if (!told || told.hidden !== now.hidden || told.focused !== now.focused) {
+        told = now;
+        send({ type: 'presence', ...now });
+    }
+}
+
+// A key or a press in the page: the player is back in it, whatever the window said.
+function playerBack() {
+    if (!windowFocused) {
+        windowFocused = true;
+        tellPresence();
+    }
+}
+
+window.addEventListener('blur', () => {
+    windowFocused = false;
+    tellPresence();
+});
+window.addEventListener('focus', () => {
+    windowFocused = true;
+    tellPresence();
+});
+document.addEventListener('visibilitychange', tellPresence);
+
+// ---------------------------------------------------------------------------------------------
+// Keys and presses.
+
+window.addEventListener('keydown', (event) => {
+    sound.unlock(event);
+    playerBack();
+    const screen = onView();
+    if (!screen || ended || boxOpen()) {
+        return;
+    }
+    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+    const letter = /^Key[A-Z]$/.test(event.code) ? event.code.charAt(3).toLowerCase() : key;
+    if (event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey && letter === 'x') {
+        // The browser would take Ctrl+X as Cut; where the game has the shortcut, it is the game's.
+        if (ask('vq_takes_ctrl_x', 'number', ['string'], [screen.view.name], 0) === 1) {
+            event.preventDefault();
+            closeMenu();
+            send({ type: 'ctrlX', screen: screen.view.name });
+        }
+        return;
+    }
+    menuKey(event, screen.menus, letter);
+}, true);
+
+window.addEventListener('pointerdown', (event) => {
+    sound.unlock(event);
+    playerBack();
+    pressed(event.target);
+}, true);
+
+// ---------------------------------------------------------------------------------------------
+// The one timer.
+
+let timer = 0;
+
+function armTimer(delay) {
+    clearTimeout(timer);
+    timer = setTimeout(() => {
+        timer = 0;
+        send({ type: 'timer' });
+    }, delay);
+}
+
+function cancelTimer() {
+    clearTimeout(timer);
+    timer = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The end, and another game.
+
+function showEnded() {
+    ended = true;
+    disconnect();
+    cancelTimer();
+    sound.stopMusic();
+    const box = document.createElement('div');
+    box.className = 'ended';
+    const text = document.createElement('p');
+    text.textContent = "Vescarro's Quorvane has ended.";
+    const again = document.createElement('button');
+    again.type = 'button';
+    again.textContent = 'Play again';
+    again.addEventListener('click', () => start());
+    box.append(text, again);
+    showInstead(box, 'ended');
+    again.focus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the game calls (JsPage.cpp).
+
+const page = {
+    showScreen,
+    updateControls,
+    removeScreen,
+    openBox(kind, title, text) {
+        closeMenu();
+        return openBox(kind, title, text, focusBack);
+    },
+    takeEvents,
+    beep: sound.beep,
+    playMusic: sound.playMusic,
+    stopMusic: sound.stopMusic,
+    playSound: sound.playSound,
+    armTimer,
+    cancelTimer,
+    picture: runTimePicture,
+    log(line) {
+        console.error(line);
+    },
+    ended: showEnded,
+};
+
+// ---------------------------------------------------------------------------------------------
+// Start-up.
+
+// The game's code, compiled once while the page fetches the rest, and instantiated anew for
+// every game.
+let compiling = null;
+
+function compileWasm() {
+    if (!compiling) {
+        compiling = WebAssembly.compileStreaming(fetch('quorvane.wasm')).catch(() =>
+            fetch('quorvane.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+    }
+    return compiling;
+}
+
+function instantiateWasm(imports, receive) {
+    compileWasm()
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((error) => console.error(`Vescarro's Quorvane could not start: ${error}`));
+    return {};
+}
+
+async function start() {
+    ended = false;
+    told = null;
+    const game = await createQuorvane({
+        page,
+        instantiateWasm,
+        print: (line) => console.log(line),
+        printErr: (line) => console.error(line),
+    });
+    connect(game);
+    // The game reads the picture files' bytes, so the run-time pictures wait for the first game.
+    await fetchRunTimePictures(manifest.files);
+    run('vq_start', ['string'], [manifest.files.join('\n')]);
+    tellPresence();
+}
+
+setFirstDrawn(() => {
+    sound.afterTitle();
+    for (const face of document.fonts) {
+        face.load().catch(() => {});
+    }
+    prefetchBuiltIns(manifest.files);
+});
+
+async function boot() {
+    compileWasm();
+    manifest = await fetch('manifest.json').then((r) => r.json());
+    sound.useManifest(manifest);
+    await start();
+}
+
+// For tests and benchmarks: a look at what the page is doing, never a way to change it.
+window.quorvane = {
+    trace,
+    audio: sound.inspect,
+    picture: (url, points = []) => inspectPicture(url, points),
+};
+
+boot().catch((error) => {
+    console.error(`Vescarro's Quorvane could not start: ${error}`);
+    document.getElementById('stage').textContent = "Vescarro's Quorvane could not start in this browser.";
+});

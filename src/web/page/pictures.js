@@ -1,0 +1,178 @@
+// Pictures: the run-time pictures the game may ask for while it runs (fetched once at start-up,
+// so that it has its answer at once), and every picture an image box may draw, decoded once so
+// that a box can swap it in an instant, as often as the game swaps it (a gangster firing, and
+// back). What a picture file is, and how it is drawn opaque, the game decides.
+
+import { ask, lend } from './channel.js';
+import { painted } from './trace.js';
+
+const runTime = new Map();  // url -> {ok, width, height, failed}
+const bitmaps = new Map();  // url -> Promise<ImageBitmap|null>
+const ready = new Map();    // url -> ImageBitmap, once decoded
+
+function bitmap(url) {
+    if (!bitmaps.has(url)) {
+        bitmaps.set(url, fetch(url)
+            .then((response) => (response.ok ? response.blob() : Promise.reject()))
+            .then((blob) => createImageBitmap(blob))
+            .then((decoded) => {
+                ready.set(url, decoded);
+                return decoded;
+            }, () => null));
+    }
+    return bitmaps.get(url);
+}
+
+// What the game says the file's first bytes are ("image/png"), or ''.
+function pictureType(bytes) {
+    const head = new Uint8Array(bytes, 0, Math.min(bytes.byteLength, 8));
+    return ask('vq_picture_type', 'string', ['array', 'number'], [head, head.length], '');
+}
+
+// A decoded frame as the game draws it, or null where it has no alpha to undo.
+function opaqueFrame(format, raw, layout, width, height) {
+    const pixels = lend(raw, width * height * 4, (frame, rgba) => ask('vq_opaque_pixels', 'number',
+        ['string', 'number', 'number', 'number', 'number', 'number', 'number', 'number'],
+        [format, frame, raw.length, layout.offset, layout.stride, width, height, rgba], 0) === 1);
+    return pixels ? new ImageData(new Uint8ClampedArray(pixels.buffer), width, height) : null;
+}
+
+// The file's picture, read with straight alpha so that the colours stay as stored, then made
+// opaque by the game. (A browser without WebCodecs' ImageDecoder draws it as it decodes it.)
+async function decodePicture(bytes) {
+    const type = pictureType(bytes);
+    if (typeof ImageDecoder !== 'undefined' && type && await ImageDecoder.isTypeSupported(type)) {
+        const decoder = new ImageDecoder({
+            data: bytes, type, premultiplyAlpha: 'none', colorSpaceConversion: 'none',
+        });
+        try {
+            const { image } = await decoder.decode();
+            const width = image.displayWidth;
+            const height = image.displayHeight;
+            let opaque = null;
+            if (image.format) {  // null for a layout the browser keeps to itself
+                const raw = new Uint8Array(image.allocationSize());
+                const [layout] = await image.copyTo(raw);
+                opaque = opaqueFrame(image.format, raw, layout, width, height);
+            }
+            const drawn = await createImageBitmap(opaque || image);
+            image.close();
+            return drawn;
+        } finally {
+            decoder.close();
+        }
+    }
+    return createImageBitmap(new Blob([bytes], { type }));
+}
+
+// What the game is told of a picture: its size, or the server's status ('failed', 0 when
+// nothing answered) or 'decode' for bytes that are no picture the browser can decode.
+async function fetchPicture(url) {
+    let response;
+    try {
+        response = await fetch(url);
+    } catch (error) {
+        return { ok: false, failed: 0 };
+    }
+    if (!response.ok) {
+        return { ok: false, failed: response.status };
+    }
+    let decoded;
+    try {
+        decoded = await decodePicture(await response.arrayBuffer());
+    } catch (error) {
+        return { ok: false, failed: 'decode' };
+    }
+    ready.set(url, decoded);
+    bitmaps.set(url, Promise.resolve(decoded));
+    return { ok: true, width: decoded.width, height: decoded.height };
+}
+
+const pictureFile = /\.(bmp|png|jpe?g|gif)$/i;
+
+// Fetches every run-time picture of the site (once for all games).
+let fetched = null;
+export function fetchRunTimePictures(files) {
+    if (!fetched) {
+        const urls = files.filter((f) => pictureFile.test(f) && !f.toLowerCase().startsWith('builtin/'));
+        fetched = Promise.all(urls.map(async (url) => runTime.set(url, await fetchPicture(url))));
+    }
+    return fetched;
+}
+
+// What the page found at `url` at start-up, or null if it fetched nothing there.
+export function runTimePicture(url) {
+    return runTime.get(url) || null;
+}
+
+// Decodes ahead the built-in pictures in the rendition this screen draws.
+export function prefetchBuiltIns(files) {
+    const twice = window.devicePixelRatio >= 1.5;
+    for (const url of files) {
+        if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && url.includes('@2x') === twice) {
+            bitmap(url);
+        }
+    }
+}
+
+// A screen's own picture, behind everything: the browser picks its rendition.
+export function setBackground(element, picture) {
+    element.srcset = picture.url2x ? `${picture.url} 1x, ${picture.url2x} 2x` : '';
+    element.src = picture.url;
+}
+
+// An image box draws its picture at the layout's size, from the rendition drawn at twice the
+// size where the screen shows two device pixels to the pixel. `canvas.drawn` settles once it is
+// drawn.
+export function drawPicture(canvas, picture) {
+    if (canvas.dataset.url === picture.url) {
+        return;
+    }
+    canvas.dataset.url = picture.url;
+    const found = runTime.get(picture.url);
+    const twice = !(found && found.ok) && picture.url2x && window.devicePixelRatio >= 1.5;
+    const url = twice ? picture.url2x : picture.url;
+    const scale = twice ? 2 : 1;
+    const draw = (decoded) => {
+        if (!decoded || canvas.dataset.url !== picture.url) {
+            return;
+        }
+        if (canvas.width !== picture.w * scale || canvas.height !== picture.h * scale) {
+            canvas.width = picture.w * scale;
+            canvas.height = picture.h * scale;
+        }
+        const context = canvas.getContext('2d');
+        context.clearRect(0, 0, canvas.width, canvas.height);  // nothing of the last picture
+        context.drawImage(decoded, 0, 0, canvas.width, canvas.height);
+        painted();
+    };
+    if (ready.has(url)) {
+        draw(ready.get(url));
+        canvas.drawn = Promise.resolve();
+    } else {
+        canvas.drawn = bitmap(url).then(draw);
+    }
+}
+
+// For tests: a run-time picture as the page will draw it, whether it is opaque, and the
+// colours of the given pixels.
+export function inspect(url, points) {
+    const status = runTime.get(url);
+    const decoded = ready.get(url);
+    if (!status || !status.ok || !decoded) {
+        return status || null;
+    }
+    const canvas = new OffscreenCanvas(decoded.width, decoded.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(decoded, 0, 0);
+    const data = context.getImageData(0, 0, decoded.width, decoded.height).data;
+    let opaque = true;
+    for (let i = 3; i < data.length; i += 4) {
+        opaque = opaque && data[i] === 255;
+    }
+    const colours = points.map(([x, y]) => {
+        const i = (y * decoded.width + x) * 4;
+        return [data[i], data[i + 1], data[i + 2]];
+    });
+    return { ...status, opaque, colours };
+}

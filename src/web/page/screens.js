@@ -1,0 +1,266 @@
+// The stage and the screen on view: the game describes a screen (ScreenView.h) and which of
+// its controls changed; this draws them, and forwards the player's clicks and choices.
+
+import { send } from './channel.js';
+import { closeMenu, captionNodes, makeMenus, setFocusFallback } from './menus.js';
+import { drawPicture, setBackground } from './pictures.js';
+import { mark, painted } from './trace.js';
+
+const stage = document.getElementById('stage');
+// {view, root, client, controls: [elements], meters: Map, menus: [...], buttons: [elements]}
+let screen = null;
+let whenFirstDrawn = () => {};
+
+export function onView() {
+    return screen;
+}
+
+// `firstDrawn` runs once, when the first screen has been drawn in full.
+export function setFirstDrawn(firstDrawn) {
+    whenFirstDrawn = firstDrawn;
+}
+
+function place(element, rect) {
+    const at = `${rect.x},${rect.y},${rect.w},${rect.h}`;
+    if (element.dataset.at === at) {
+        return;  // the common case: a control keeps its place
+    }
+    element.dataset.at = at;
+    element.style.left = `${rect.x}px`;
+    element.style.top = `${rect.y}px`;
+    element.style.width = `${rect.w}px`;
+    element.style.height = `${rect.h}px`;
+}
+
+function applyControl(element, control) {
+    place(element, control.rect);
+    const display = control.visible ? '' : 'none';
+    if (element.style.display !== display) {
+        element.style.display = display;
+    }
+    switch (control.kind) {
+        case 'label': {
+            if (element.textContent !== control.text) {
+                element.textContent = control.text;
+            }
+            const look = `${control.font.family}|${control.font.size}|${control.font.bold}|${control.color}|${control.centred}`;
+            if (element.dataset.look !== look) {
+                element.dataset.look = look;
+                element.style.fontFamily = `"${control.font.family}"`;
+                element.style.fontSize = `${control.font.size}px`;
+                element.style.fontWeight = control.font.bold ? 'bold' : 'normal';
+                element.style.color = control.color;
+                element.classList.toggle('centred', control.centred);
+            }
+            break;
+        }
+        case 'shape':
+            element.style.background = control.color;
+            break;
+        case 'image':
+            drawPicture(element, control.picture);
+            // What the picture shows, for a screen reader; nothing for a mere decoration.
+            if (control.description) {
+                element.setAttribute('role', 'img');
+                element.setAttribute('aria-label', control.description);
+            } else {
+                element.removeAttribute('role');
+                element.removeAttribute('aria-label');
+            }
+            break;
+    }
+}
+
+function makeControl(control) {
+    let element;
+    if (control.kind === 'image') {
+        element = document.createElement('canvas');
+        element.width = 0;
+        element.height = 0;
+    } else {
+        element = document.createElement('div');
+        element.className = control.kind;
+    }
+    element.dataset.name = control.name;
+    if (control.kind === 'shape' && control.group) {
+        element.setAttribute('aria-hidden', 'true');
+    }
+    applyControl(element, control);
+    return element;
+}
+
+// A group of shapes (the health pips) reads as one meter: "Health: 7 of 10".
+function makeMeter(key) {
+    const meter = document.createElement('div');
+    meter.className = 'meter';
+    meter.setAttribute('role', 'meter');
+    meter.setAttribute('aria-label', key);
+    meter.setAttribute('aria-valuemin', '0');
+    meter.dataset.meter = key;
+    return meter;
+}
+
+function applyMeters(meters) {
+    for (const m of meters) {
+        const meter = screen && screen.meters.get(m.key);
+        if (meter) {
+            meter.setAttribute('aria-valuenow', String(m.value));
+            meter.setAttribute('aria-valuemax', String(m.maximum));
+            meter.setAttribute('aria-valuetext', m.name);
+        }
+    }
+}
+
+// The focus on the screen's first button (the game lists them in their focus order).
+export function focusFirst() {
+    if (screen) {
+        const first = screen.buttons.find((button) => !button.disabled);
+        (first || screen.client).focus({ preventScroll: true });
+    }
+}
+setFocusFallback(focusFirst);
+
+// Back to the screen a box stood over, unless the focus is on it already.
+export function focusBack() {
+    if (screen && screen.root.isConnected && !screen.root.contains(document.activeElement)) {
+        focusFirst();
+    }
+}
+
+// A press on the client area that no button takes, in client pixels.
+function clientPressed(event, view, client) {
+    if (event.target.closest('button')) {
+        return;
+    }
+    if (view.crosshair) {
+        event.preventDefault();  // rapid fire selects nothing
+    }
+    mark('click', event.timeStamp);
+    const at = client.getBoundingClientRect();
+    send({ type: 'client', screen: view.name, x: event.clientX - at.left, y: event.clientY - at.top,
+        button: event.button });
+}
+
+export function showScreen(json) {
+    const view = JSON.parse(json);
+    closeMenu();
+    const root = document.createElement('section');
+    root.className = 'window';
+    root.dataset.screen = view.name;
+    root.setAttribute('aria-label', view.description || "Vescarro's Quorvane");
+    const menus = makeMenus(view, (item) => send({ type: 'menuItem', screen: view.name, item: item.name }));
+    const client = document.createElement('div');
+    client.className = 'client';
+    client.tabIndex = -1;
+    client.style.width = `${view.width}px`;
+    client.style.height = `${view.height}px`;
+    client.style.background = view.backColor;
+    client.classList.toggle('crosshair', view.crosshair);
+    if (view.background.url) {
+        const background = document.createElement('img');
+        background.className = 'background';
+        background.draggable = false;
+        background.alt = view.backgroundDescription || '';
+        background.style.width = `${view.background.w}px`;
+        background.style.height = `${view.background.h}px`;
+        setBackground(background, view.background);
+        client.append(background);
+    }
+    const controls = view.controls.map(makeControl);
+    const meters = new Map();
+    view.controls.forEach((control, i) => {
+        if (control.kind === 'shape' && control.group && !meters.has(control.group)) {
+            meters.set(control.group, makeMeter(control.group));
+            client.append(meters.get(control.group));
+        }
+        client.append(controls[i]);
+    });
+    // Buttons lie over the painted controls, in the focus order the game gives.
+    const buttons = view.buttons.map((b) => {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.dataset.name = b.name;
+        button.append(...captionNodes(b.caption));
+        button.disabled = !b.enabled;
+        if (b.description) {
+            button.setAttribute('aria-description', b.description);
+        }
+        place(button, b.rect);
+        button.addEventListener('click', () => send({ type: 'button', screen: view.name, button: b.name }));
+        return button;
+    });
+    client.append(...buttons);
+    client.addEventListener('pointerdown', (event) => clientPressed(event, view, client));
+    root.append(menus.bar, client);
+    stage.replaceChildren(root);
+    placeWindow(root);
+    screen = { view, root, client, controls, meters, menus: menus.menus, buttons };
+    applyMeters(view.meters);
+    document.body.dataset.screen = view.name;
+    focusFirst();
+    painted();
+    whenDrawn(root, view.name);
+}
+
+// In the middle of the page, on whole device pixels: a picture drawn half a pixel off would be
+// smudged by the browser's smoothing.
+function placeWindow(root) {
+    const ratio = window.devicePixelRatio || 1;
+    const snap = (v) => Math.max(0, Math.round(v * ratio) / ratio);
+    root.style.left = `${snap((document.documentElement.clientWidth - root.offsetWidth) / 2)}px`;
+    root.style.top = `${snap((document.documentElement.clientHeight - root.offsetHeight) / 2)}px`;
+}
+
+window.addEventListener('resize', () => {
+    if (screen) {
+        placeWindow(screen.root);
+    }
+});
+
+export function updateControls(name, json, meters) {
+    if (!screen || screen.view.name !== name) {
+        return;
+    }
+    for (const control of JSON.parse(json)) {
+        const element = screen.controls[control.index];
+        if (element) {
+            applyControl(element, control);
+        }
+    }
+    applyMeters(JSON.parse(meters));
+    painted();
+}
+
+export function removeScreen(name) {
+    if (screen && screen.view.name === name) {
+        closeMenu();
+        stage.replaceChildren();
+        screen = null;
+        delete document.body.dataset.screen;
+    }
+}
+
+// Puts `content` on the stage in place of any screen.
+export function showInstead(content, name) {
+    closeMenu();
+    screen = null;
+    stage.replaceChildren(content);
+    document.body.dataset.screen = name;
+}
+
+// A screen counts as drawn once its faces and its pictures are in.
+let firstDrawn = false;
+async function whenDrawn(root, name) {
+    await document.fonts.ready;
+    await Promise.all([...root.querySelectorAll('img')].map((image) => image.decode().catch(() => {})));
+    await Promise.all([...root.querySelectorAll('canvas')].map((canvas) => canvas.drawn));
+    if (!root.isConnected) {
+        return;
+    }
+    document.body.dataset.drawn = name;
+    if (!firstDrawn) {
+        firstDrawn = true;
+        performance.mark('vq-title-drawn');
+        whenFirstDrawn();
+    }
+}
