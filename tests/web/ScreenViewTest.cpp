@@ -124,5 +124,27 @@ TEST_F(ScreenViewOfGameTest, AHitReachesTheMeterAndTheGangstersPicture) {
     EXPECT_NE(page.control("imgTREnemy").description, idle);
 }
 
+// A run-time picture of another size than the built-in one: the box takes each picture's size
+// as the gangster fires and stops, and the page hears of every change.
+TEST_F(ScreenViewOfGameTest, APictureOfAnotherSizeReachesThePageWithItsSize) {
+    page.pictures["Pictures/Top_Right_Gangster_Shooting.bmp"] = PictureStatus{true, 80, 150, {}};
+    random.last = 0.0F;
+    click("cmdPlay");
+    const PixelRect idle = page.control("imgTREnemy").rect;
+    pass(kPositions[2].showInterval + 750);
+    const ControlView& firing = page.control("imgTREnemy");
+    EXPECT_EQ(firing.picture.url, "Pictures/Top_Right_Gangster_Shooting.bmp");
+    EXPECT_EQ(firing.rect.x, idle.x);
+    EXPECT_EQ(firing.rect.y, idle.y);
+    EXPECT_EQ(firing.rect.width, 80);
+    EXPECT_EQ(firing.rect.height, 150);
+    // Every control the page shows is the game's as it stands.
+    const std::vector<ControlView> now = controlsOf(game.screen(ScreenId::GameMain));
+    ASSERT_EQ(page.onView->controls.size(), now.size());
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        EXPECT_EQ(page.onView->controls[i], now[i]) << now[i].name;
+    }
+}
+
 }  // namespace
 }  // namespace vq::web

@@ -19,6 +19,10 @@ struct TwipRect {
     bool contains(TwipPoint p) const {
         return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height;
     }
+    bool intersects(const TwipRect& r) const {
+        return left < r.left + r.width && r.left < left + width && top < r.top + r.height &&
+               r.top < top + height;
+    }
     bool operator==(const TwipRect&) const = default;
 };
 

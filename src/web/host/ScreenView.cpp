@@ -1,5 +1,6 @@
 #include "web/host/ScreenView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "shell/Accessible.h"
@@ -144,11 +145,27 @@ ScreenView viewOf(const Screen& screen) {
     return view;
 }
 
-std::vector<std::size_t> changedControls(const std::vector<ControlView>& before,
-                                         const std::vector<ControlView>& after) {
+std::vector<std::size_t> changedControls(const Screen& screen, std::vector<ControlView>& shown,
+                                         const std::optional<std::vector<TwipRect>>& places) {
     std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        if (i >= before.size() || !(before[i] == after[i])) {
+    const Form* form = screen.form();
+    if (form == nullptr) {
+        return out;
+    }
+    const auto touched = [&](const TwipRect& r) {
+        return std::any_of(places->begin(), places->end(), [&](const TwipRect& place) {
+            return place == r || place.intersects(r);
+        });
+    };
+    const auto& controls = form->controls();
+    shown.resize(controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (places && !touched(controls[i]->rect())) {
+            continue;
+        }
+        ControlView now = controlView(*controls[i]);
+        if (!(now == shown[i])) {
+            shown[i] = std::move(now);
             out.push_back(i);
         }
     }

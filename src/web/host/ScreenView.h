@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,9 +122,11 @@ std::vector<ControlView> controlsOf(const Screen& screen);
 // The screen's meters as they stand (the same items as a screen reader meets on the desktop).
 std::vector<MeterView> metersOf(const Screen& screen);
 
-// What changed between two looks at the same loaded screen: the indices of the controls whose
-// values differ. A screen's controls never come or go while it is loaded.
-std::vector<std::size_t> changedControls(const std::vector<ControlView>& before,
-                                         const std::vector<ControlView>& after);
+// What changed on a loaded screen since the page was given `shown`, which is brought up to
+// date: the indices of the controls whose values differ. Only the controls in the places the
+// screen says it touched (Form::changesSince) are looked at, or all of them when `places` is
+// nothing. A screen's controls never come or go while it is loaded.
+std::vector<std::size_t> changedControls(const Screen& screen, std::vector<ControlView>& shown,
+                                         const std::optional<std::vector<TwipRect>>& places);
 
 }  // namespace vq::web

@@ -213,10 +213,9 @@ void WebHost::sync() {
     if (form == nullptr || form->revision() == shownRevision_) {
         return;
     }
+    const std::vector<std::size_t> changed =
+        changedControls(s, shown_, form->changesSince(shownRevision_));
     shownRevision_ = form->revision();
-    std::vector<ControlView> now = controlsOf(s);
-    const std::vector<std::size_t> changed = changedControls(shown_, now);
-    shown_ = std::move(now);
     if (!changed.empty()) {
         page_.updateControls(s.design().name, changed, shown_, metersOf(s));
     }
