@@ -15,8 +15,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "FakePlatform.h"
 #include "Game.h"
@@ -30,44 +28,16 @@ namespace {
 
 using vq::ScreenId;
 
-// The page's test holds the page's controls to their painting order, which it reads from the
-// order of the members of each screen's "controls". A QJsonObject keeps its keys sorted, so the
-// objects that carry an order are joined here from their members in turn: every key and value
-// written by Qt, only the braces and separators by hand.
-using Members = std::vector<std::pair<QString, QByteArray>>;
-
-QByteArray compact(const QJsonObject& o) {
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
-}
-
-QByteArray compact(const QJsonArray& a) {
-    return QJsonDocument(a).toJson(QJsonDocument::Compact);
-}
-
-QByteArray orderedObject(const Members& members) {
-    QByteArray out = "{";
-    for (const auto& [key, value] : members) {
-        if (out.size() > 1) {
-            out += ',';
-        }
-        const QByteArray quotedKey = compact(QJsonArray{key});  // ["key"]
-        out += quotedKey.sliced(1, quotedKey.size() - 2);
-        out += ':';
-        out += value;
-    }
-    return out + "}";
-}
-
 QJsonObject rectJson(const QRect& r) {
     return {{"x", r.x()}, {"y", r.y()}, {"w", r.width()}, {"h", r.height()}};
 }
 
 // The painted controls, in painting order: where the window's paint puts each one.
-QByteArray controlsJson(const vq::Form& form) {
-    Members members;
+QJsonArray controlsJson(const vq::Form& form) {
+    QJsonArray out;
     for (const auto& control : form.controls()) {
         QRect at = vq::view::qtRect(control->rect());
-        QJsonObject entry;
+        QJsonObject entry{{"name", QString::fromStdString(control->name())}};
         if (control->kind() == vq::ControlKind::Image) {
             const auto& box = static_cast<const vq::ImageBox&>(*control);
             const auto* data = dynamic_cast<const vq::view::QtPicture*>(box.picture().data.get());
@@ -84,9 +54,9 @@ QByteArray controlsJson(const vq::Form& form) {
         }
         entry.insert("rect", rectJson(at));
         entry.insert("visible", control->visible());
-        members.emplace_back(QString::fromStdString(control->name()), compact(entry));
+        out.append(entry);
     }
-    return orderedObject(members);
+    return out;
 }
 
 QJsonObject buttonsJson(vq::view::ScreenWindow& window) {
@@ -116,7 +86,7 @@ QJsonArray menusJson(vq::view::ScreenWindow& window) {
 
 // A fresh game walked to the screen: "Play the Game" for the round, "Skip the Game" and ">"
 // for the history pages.
-QByteArray screenJson(ScreenId id) {
+QJsonObject screenJson(ScreenId id) {
     vq::fakes::FakePlatform fake;
     fake.random.last = 0.99F;  // no gangster shows
     vq::view::QtPictures pictures("/opt/vq");
@@ -141,11 +111,10 @@ QByteArray screenJson(ScreenId id) {
         std::exit(1);
     }
     const QSize client = window->clientArea()->size();
-    return orderedObject(
-        {{"client", compact(QJsonObject{{"w", client.width()}, {"h", client.height()}})},
-         {"controls", controlsJson(*game.screen(id).form())},
-         {"buttons", compact(buttonsJson(*window))},
-         {"menus", compact(menusJson(*window))}});
+    return {{"client", QJsonObject{{"w", client.width()}, {"h", client.height()}}},
+            {"controls", controlsJson(*game.screen(id).form())},
+            {"buttons", buttonsJson(*window)},
+            {"menus", menusJson(*window)}};
 }
 
 }  // namespace
@@ -159,11 +128,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     vq::view::loadGameFonts();
-    Members screens;
+    QJsonObject screens;
     for (ScreenId id : vq::kAllScreens) {
-        screens.emplace_back(QString::fromStdString(std::string(vq::screenName(id))),
-                             screenJson(id));
+        screens.insert(QString::fromStdString(std::string(vq::screenName(id))), screenJson(id));
     }
-    std::ofstream(argv[1]) << orderedObject(screens).toStdString() << "\n";
+    std::ofstream(argv[1]) << QJsonDocument(screens).toJson().toStdString();
     return 0;
 }

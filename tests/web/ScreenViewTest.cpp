@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "JsonTree.h"
 #include "WebFixture.h"
 #include "round/GameLayout.h"
 #include "round/Module1.h"
-#include "web/host/PageJson.h"
 #include "web/host/ScreenView.h"
 
 namespace vq::web {
@@ -48,11 +48,6 @@ TEST(ScreenViewTest, FontsAndColoursAreTheDesktopsStandIns) {
     EXPECT_EQ(cssColor(Color::rgb(255, 0, 16)), "#ff0010");
 }
 
-TEST(PageJsonTest, TextIsEscapedForTheScript) {
-    EXPECT_EQ(jsonString("Vescarro's \"gang\"\r\n\\ \x01 caf\xc3\xa9"),
-              "\"Vescarro's \\\"gang\\\"\\r\\n\\\\ \\u0001 caf\xc3\xa9\"");
-}
-
 class ScreenViewOfGameTest : public fakes::WebFixture {};
 
 TEST_F(ScreenViewOfGameTest, TheTitleScreenAsThePageGetsIt) {
@@ -68,9 +63,14 @@ TEST_F(ScreenViewOfGameTest, TheTitleScreenAsThePageGetsIt) {
     ASSERT_EQ(title.menus.size(), 2U);
     EXPECT_FALSE(title.menus[0].items[0].enabled);  // no way back to the title from the title
     EXPECT_TRUE(title.menus[0].items[2].ctrlX);
-    const std::string json = toJson(title);
-    EXPECT_NE(json.find("\"name\":\"frmTitle\""), std::string::npos);
-    EXPECT_NE(json.find("\"family\":\"Goudy Bookletter 1911\""), std::string::npos);
+    const auto value = fakes::pageValue(title);
+    EXPECT_EQ(value["name"], "frmTitle");
+    bool goudy = false;
+    for (const auto& control : value["controls"]) {
+        goudy = goudy ||
+                (control.contains("font") && control["font"]["family"] == "Goudy Bookletter 1911");
+    }
+    EXPECT_TRUE(goudy);
 }
 
 TEST_F(ScreenViewOfGameTest, TheFocusOrderSkipsDisabledButtons) {

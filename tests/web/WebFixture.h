@@ -41,6 +41,27 @@ inline const std::vector<std::string> kSiteFiles = {
     "builtin/front_gangster@2x.png",
 };
 
+// A game of its own in the browser edition's host, wired as the page wires it, on a fake page
+// of its own: for a test that plays several games side by side.
+struct WebGame {
+    WebGame(const WallClock& wall, RandomSource& random)
+        : page{wall},
+          platform{boxes, exit, random, pictures, sound, ""},
+          host{game, page, wall, sound} {
+        host.dispatch([this] { game.shell().start(); });
+    }
+
+    FakePage page;
+    MediaManifest manifest{kSiteFiles};
+    WebBoxes boxes{page};
+    WebExit exit{page};
+    WebPictures pictures{page, manifest, ""};
+    WebSound sound{page, manifest, ""};
+    Platform platform;
+    Game game{platform};
+    WebHost host;
+};
+
 // The browser edition's host and seams, wired as the page wires them, on a fake page and a
 // wall clock the test moves. Random numbers are scripted: by default no gangster ever shows.
 class WebFixture : public ::testing::Test {

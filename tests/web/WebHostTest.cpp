@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "JsonTree.h"
 #include "WebFixture.h"
 #include "round/GameLayout.h"
 #include "round/Module1.h"
@@ -159,15 +160,9 @@ TEST_F(WebHostTest, WhatHappensUnderABoxIsDroppedOrWaitsForTheBoxToClose) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakes::FakePage p{wall};
-        WebBoxes b{p};
-        WebExit e{p};
-        WebPictures pics{p, manifest, ""};
-        WebSound s{p, manifest, ""};
-        Platform pl{b, e, random, pics, s, ""};
-        Game g{pl};
-        WebHost h{g, p, wall, s};
-        h.dispatch([&] { g.shell().start(); });
+        fakes::WebGame w{wall, random};
+        fakes::FakePage& p = w.page;
+        Game& g = w.game;
         p.send(ButtonClicked{"frmTitle", "cmdPlay"});
         ASSERT_EQ(p.screenName(), "frmGameMain");
         p.whileBoxOpen = [&](const fakes::FakePage::Box&) -> std::optional<std::string> {
@@ -296,16 +291,9 @@ TEST_F(WebHostTest, TheEndOfTheGameShowsTheEndedPageAndStopsEverything) {
         [](WebHost& h) { h.pressCtrlX("frmTitle"); },
     };
     for (const auto& end : ways) {
-        fakes::FakePage p{wall};
-        MediaManifest m{fakes::kSiteFiles};
-        WebBoxes b{p};
-        WebExit e{p};
-        WebPictures pics{p, m, ""};
-        WebSound s{p, m, ""};
-        Platform pl{b, e, random, pics, s, ""};
-        Game g{pl};
-        WebHost h{g, p, wall, s};
-        h.dispatch([&] { g.shell().start(); });
+        fakes::WebGame w{wall, random};
+        fakes::FakePage& p = w.page;
+        WebHost& h = w.host;
         const std::uint64_t music = p.musicGeneration;
         end(h);
         EXPECT_EQ(p.endings, 1);
@@ -409,8 +397,8 @@ TEST_F(WebHostTest, TheBoxesShowTheGamesLinesAsThePageBreaksThem) {
     EXPECT_EQ(page.boxes[0].text.find('\r'), std::string::npos);
 }
 
-TEST(PageEventsTest, ThePagesJsonBecomesItsEventsInOrder) {
-    const std::vector<PageEvent> events = parseEvents(R"([
+TEST(PageEventsTest, ThePagesValuesBecomeItsEventsInOrder) {
+    const std::vector<PageEvent> events = fakes::eventsFromJson(R"([
         {"type": "button", "screen": "frmTitle", "button": "cmdPlay"},
         {"type": "menuItem", "screen": "frmTitle", "item": "mnuExitItem"},
         {"type": "ctrlX", "screen": "frmInfo3"},
@@ -449,8 +437,8 @@ TEST(PageEventsTest, ThePagesJsonBecomesItsEventsInOrder) {
     const auto& broken = std::get<SoundFailed>(events[10]);
     EXPECT_TRUE(broken.failure.undecodable);
     EXPECT_EQ(broken.track, std::optional<std::uint64_t>(4));
-    // What is not JSON at all is nothing.
-    EXPECT_TRUE(parseEvents("[{\"type\": \"timer\"").empty());
+    // What is not an array of events is nothing.
+    EXPECT_TRUE(fakes::eventsFromJson(R"({"type": "timer"})").empty());
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ for (const required of ['site', 'layout', 'shots']) {
 }
 const site = path.resolve(options.site);
 const desktop = JSON.parse(fs.readFileSync(options.layout, 'utf8'));
+// Each screen's controls come as a list in painting order: here by name, in that order.
+for (const screen of Object.values(desktop)) {
+    screen.controls = Object.fromEntries(screen.controls.map((c) => [c.name, c]));
+}
 const shots = path.resolve(options.shots);
 fs.mkdirSync(shots, { recursive: true });
 

@@ -5,17 +5,13 @@
 #include <cstdlib>
 
 #include "web/host/PageEvents.h"
-#include "web/host/PageJson.h"
+#include "web/host/PageValues.h"
+#include "web/host/ValTree.h"
 
-// The script's side of each call is a method of Module.page (src/web/page/channel.js).
+// The script's side of each call is a method of Module.page (src/web/page/main.js). Screens and
+// events cross as the page's own JavaScript values (ValTree.h); the rest as numbers and UTF-8.
 
 // clang-format off
-EM_JS(void, vq_js_show_screen, (const char* json), {
-    Module.page.showScreen(UTF8ToString(json));
-});
-EM_JS(void, vq_js_update_controls, (const char* screen, const char* json, const char* meters), {
-    Module.page.updateControls(UTF8ToString(screen), UTF8ToString(json), UTF8ToString(meters));
-});
 EM_JS(void, vq_js_remove_screen, (const char* screen), {
     Module.page.removeScreen(UTF8ToString(screen));
 });
@@ -34,14 +30,6 @@ EM_ASYNC_JS(char*, vq_js_open_box, (int kind, const char* title, const char* tex
     const size = lengthBytesUTF8(answer) + 1;
     const out = _malloc(size);
     stringToUTF8(answer, out, size);
-    return out;
-});
-// The page's events since the last call into the game, as a JSON array (freed by the caller).
-EM_JS(char*, vq_js_take_events, (), {
-    const events = Module.page.takeEvents();
-    const size = lengthBytesUTF8(events) + 1;
-    const out = _malloc(size);
-    stringToUTF8(events, out, size);
     return out;
 });
 EM_JS(void, vq_js_beep, (), {
@@ -86,15 +74,31 @@ EM_JS(void, vq_js_ended, (), {
 
 namespace vq::web {
 
+namespace {
+
+emscripten::val page() {
+    return emscripten::val::module_property("page");
+}
+
+}  // namespace
+
 void JsPage::showScreen(const ScreenView& screen) {
-    vq_js_show_screen(toJson(screen).c_str());
+    ValTree tree;
+    page().call<void>("showScreen", PageValues(tree).screen(screen));
 }
 
 void JsPage::updateControls(const std::string& screen, const std::vector<std::size_t>& indices,
                             const std::vector<ControlView>& controls,
                             const std::vector<MeterView>& meters) {
-    vq_js_update_controls(screen.c_str(), toJson(indices, controls).c_str(),
-                          toJson(meters).c_str());
+    ValTree tree;
+    PageValues values(tree);
+    page().call<void>("updateControls", screen, values.update(indices, controls),
+                      values.meters(meters));
+}
+
+std::vector<PageEvent> JsPage::takeEvents() {
+    ValTree tree;
+    return eventsOf(tree, page().call<emscripten::val>("takeEvents"));
 }
 
 void JsPage::removeScreen(const std::string& screen) {
@@ -106,9 +110,7 @@ std::optional<std::string> JsPage::openBox(BoxKind kind, const std::string& titl
     char* answer = vq_js_open_box(static_cast<int>(kind), title.c_str(), text.c_str());
     // The box has closed, but for the game it stays open until this returns: what happened
     // meanwhile is heard as having come under the box.
-    char* events = vq_js_take_events();
-    const std::vector<PageEvent> meanwhile = parseEvents(events);
-    std::free(events);
+    const std::vector<PageEvent> meanwhile = takeEvents();
     if (listener_ != nullptr && !meanwhile.empty()) {
         listener_->receive(meanwhile);
     }

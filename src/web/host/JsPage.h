@@ -26,6 +26,9 @@ public:
     void log(const std::string& line) override;
     void ended() override;
 
+    // What happened in the page since the game last heard from it, in order.
+    std::vector<PageEvent> takeEvents();
+
 private:
     PageListener* listener_ = nullptr;
 };

@@ -61,9 +61,79 @@ struct SoundFailed {
 using PageEvent = std::variant<ButtonClicked, MenuItemChosen, CtrlXPressed, ClientPressed,
                                TimerFired, PresenceChanged, MusicEnded, SoundLoaded, SoundFailed>;
 
-// The page's events as it sends them: a JSON array of objects, each with its "type". Anything
-// the host does not know is skipped.
-std::vector<PageEvent> parseEvents(std::string_view json);
+// The page's events as it hands them over: an array of objects, each with its "type" (see
+// channel.js). `Tree` reads them (PageValues.h says what a Tree is; for reading it also has
+//   bool isArray(const Value&);  std::size_t length(const Value&);
+//   Value at(const Value& array, std::size_t);  Value get(const Value& object, const char* key);
+//   std::optional<std::string> asText(const Value&);  std::optional<double> asNumber(const Value&);
+//   std::optional<bool> asFlag(const Value&);  bool isObject(const Value&)).
+// Anything the host does not know is skipped; a missing or mistyped member reads as its default.
+template <class Tree>
+std::vector<PageEvent> eventsOf(Tree& t, const typename Tree::Value& events) {
+    using Value = typename Tree::Value;
+    std::vector<PageEvent> out;
+    if (!t.isArray(events)) {
+        return out;
+    }
+    const auto text = [&](const Value& e, const char* key) {
+        return t.asText(t.get(e, key)).value_or(std::string());
+    };
+    const auto number = [&](const Value& e, const char* key, double otherwise = 0) {
+        return t.asNumber(t.get(e, key)).value_or(otherwise);
+    };
+    const auto flag = [&](const Value& e, const char* key, bool otherwise) {
+        return t.asFlag(t.get(e, key)).value_or(otherwise);
+    };
+    const auto generation = [&](const Value& e, const char* key) {
+        const double g = number(e, key);
+        return g > 0 ? static_cast<std::uint64_t>(g) : std::uint64_t{0};
+    };
+    const auto track = [&](const Value& e) -> std::optional<std::uint64_t> {
+        if (!t.asNumber(t.get(e, "track"))) {
+            return std::nullopt;
+        }
+        return generation(e, "track");
+    };
+    // "failed" is the server's status, or "decode" for a file the browser could not decode.
+    const auto failure = [&](const Value& e) {
+        MediaFailure f;
+        if (const std::optional<std::string> why = t.asText(t.get(e, "failed"))) {
+            f.undecodable = *why == "decode";
+        } else {
+            f.httpStatus = static_cast<int>(number(e, "failed"));
+        }
+        return f;
+    };
+    const std::size_t n = t.length(events);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Value e = t.at(events, i);
+        if (!t.isObject(e)) {
+            continue;
+        }
+        const std::string type = text(e, "type");
+        if (type == "button") {
+            out.emplace_back(ButtonClicked{text(e, "screen"), text(e, "button")});
+        } else if (type == "menuItem") {
+            out.emplace_back(MenuItemChosen{text(e, "screen"), text(e, "item")});
+        } else if (type == "ctrlX") {
+            out.emplace_back(CtrlXPressed{text(e, "screen")});
+        } else if (type == "client") {
+            out.emplace_back(ClientPressed{text(e, "screen"), number(e, "x"), number(e, "y"),
+                                           static_cast<int>(number(e, "button"))});
+        } else if (type == "timer") {
+            out.emplace_back(TimerFired{});
+        } else if (type == "presence") {
+            out.emplace_back(PresenceChanged{flag(e, "hidden", false), flag(e, "focused", true)});
+        } else if (type == "musicEnded") {
+            out.emplace_back(MusicEnded{generation(e, "generation")});
+        } else if (type == "soundLoaded") {
+            out.emplace_back(SoundLoaded{text(e, "url"), number(e, "seconds", -1), track(e)});
+        } else if (type == "soundFailed") {
+            out.emplace_back(SoundFailed{text(e, "url"), failure(e), track(e)});
+        }
+    }
+    return out;
+}
 
 // Where the page hands its events: the host.
 class PageListener {

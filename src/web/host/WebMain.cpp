@@ -74,10 +74,10 @@ EMSCRIPTEN_KEEPALIVE void vq_start(const char* manifest) {
     game->host.dispatch([] { game->game.shell().start(); });
 }
 
-// What happened in the page since its last call, as a JSON array of events (PageEvents.h).
-EMSCRIPTEN_KEEPALIVE void vq_events(const char* events) {
+// Something happened in the page: the game takes its events (PageEvents.h).
+EMSCRIPTEN_KEEPALIVE void vq_events() {
     if (game != nullptr) {
-        game->host.receive(vq::web::parseEvents(events));
+        game->host.receive(game->page.takeEvents());
     }
 }
 

@@ -1,5 +1,6 @@
-// The one way into the game. What happens in the page goes to the game as plain events, in
-// the order they happened (see PageEvents.h); what they mean is the game's to decide.
+// The one way into the game. What happens in the page goes to the game as plain events (plain
+// objects), in the order they happened (see PageEvents.h); what they mean is the game's to
+// decide.
 //
 // The game's boxes wait for the player (see JsPage.cpp): while one is open the game's C++ stack
 // is suspended and nothing may call into it. Events that come meanwhile are kept here, and the
@@ -32,9 +33,7 @@ export function send(event) {
 
 function flush() {
     if (game && !busy && queue.length > 0) {
-        const events = JSON.stringify(queue);
-        queue = [];
-        run('vq_events', ['string'], [events]);
+        run('vq_events', [], []);  // the game takes the events (takeEvents)
     }
 }
 
@@ -69,9 +68,10 @@ export function suspendForBox() {
     suspended = true;
 }
 
-// The events kept since the box opened, as the game resumes.
+// The events the game has not had yet, for the game: when it is told there are some, and as
+// it resumes after a box.
 export function takeEvents() {
-    const events = JSON.stringify(queue);
+    const events = queue;
     queue = [];
     return events;
 }

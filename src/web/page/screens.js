@@ -141,8 +141,8 @@ function clientPressed(event, view, client) {
         button: event.button });
 }
 
-export function showScreen(json) {
-    const view = JSON.parse(json);
+// `view` is the screen as the game describes it (PageValues.h).
+export function showScreen(view) {
     closeMenu();
     const root = document.createElement('section');
     root.className = 'window';
@@ -217,17 +217,18 @@ window.addEventListener('resize', () => {
     }
 });
 
-export function updateControls(name, json, meters) {
+// The controls that changed, each with its index, and the meters.
+export function updateControls(name, controls, meters) {
     if (!screen || screen.view.name !== name) {
         return;
     }
-    for (const control of JSON.parse(json)) {
+    for (const control of controls) {
         const element = screen.controls[control.index];
         if (element) {
             applyControl(element, control);
         }
     }
-    applyMeters(JSON.parse(meters));
+    applyMeters(meters);
     painted();
 }
 

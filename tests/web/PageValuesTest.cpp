@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "web/host/PageJson.h"
+#include "JsonTree.h"
 #include "web/host/ScreenView.h"
 
 namespace vq::web {
 namespace {
 
 using Json = nlohmann::json;
+using fakes::pageValue;
 
 ControlView label(const std::string& name, const std::string& text) {
     ControlView c;
@@ -63,7 +64,7 @@ ScreenView screenWith(const std::string& text) {
 }
 
 // Everything the page reads of a screen, key by key.
-TEST(PageJsonTest, AScreenReachesThePageWithEveryValue) {
+TEST(PageValuesTest, AScreenReachesThePageWithEveryValue) {
     const Json want = Json::parse(R"json({
         "name": "frmGameMain", "description": "Game", "width": 640, "height": 480,
         "backColor": "#000000",
@@ -91,26 +92,26 @@ TEST(PageJsonTest, AScreenReachesThePageWithEveryValue) {
                          "url2x": "builtin/front_gangster@2x.png", "w": 57, "h": 132}}],
         "meters": [{"key": "Health", "name": "Game", "value": 7, "maximum": 10}]
 })json");
-    EXPECT_EQ(Json::parse(toJson(screenWith("Game"))), want);
+    EXPECT_EQ(Json(pageValue(screenWith("Game"))), want);
 }
 
 // Some controls of the screen on view, each with its index; an index past the end is no control.
-TEST(PageJsonTest, AnUpdateCarriesTheChangedControlsAndTheMeters) {
+TEST(PageValuesTest, AnUpdateCarriesTheChangedControlsAndTheMeters) {
     const ScreenView s = screenWith("Game");
-    const Json update = Json::parse(toJson(std::vector<std::size_t>{2, 7, 0}, s.controls));
+    const Json update = Json(pageValue(std::vector<std::size_t>{2, 7, 0}, s.controls));
     ASSERT_EQ(update.size(), 2U);
     EXPECT_EQ(update[0]["index"], 2);
     EXPECT_EQ(update[0]["name"], "imgFEnemy");
     EXPECT_EQ(update[0]["picture"]["url"], "builtin/front_gangster.png");
     EXPECT_EQ(update[1]["index"], 0);
     EXPECT_EQ(update[1]["text"], "Game");
-    EXPECT_EQ(Json::parse(toJson(std::vector<std::size_t>{}, s.controls)), Json::array());
-    EXPECT_EQ(Json::parse(toJson(s.meters)),
+    EXPECT_EQ(Json(pageValue(std::vector<std::size_t>{}, s.controls)), Json::array());
+    EXPECT_EQ(Json(pageValue(s.meters)),
               Json::parse(R"([{"key": "Health", "name": "Game", "value": 7, "maximum": 10}])"));
 }
 
-// Whatever a caption holds, the page reads back the same text wherever it stands.
-TEST(PageJsonTest, AnyTextRoundTrips) {
+// Whatever a caption holds, the page gets the same text wherever it stands.
+TEST(PageValuesTest, AnyTextRoundTrips) {
     static const char kControlCharacters[] = "\x01\x08\x0c\x1f\t\r\n\x7f and a NUL: \0 end";
     const std::string texts[] = {
         "Vescarro\xe2\x80\x99s \"Caf\xc3\xa9\"\n",
@@ -121,23 +122,15 @@ TEST(PageJsonTest, AnyTextRoundTrips) {
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(Json::parse(jsonString(text)), text);
-        const Json screen = Json::parse(toJson(screenWith(text)));
+        const Json screen = Json(pageValue(screenWith(text)));
         EXPECT_EQ(screen["description"], text);
         EXPECT_EQ(screen["menus"][0]["items"][0]["caption"]["text"], text);
         EXPECT_EQ(screen["buttons"][0]["caption"]["text"], text);
         EXPECT_EQ(screen["controls"][0]["text"], text);
         EXPECT_EQ(screen["meters"][0]["name"], text);
         const std::vector<ControlView> controls = {label("lblScore", text)};
-        EXPECT_EQ(Json::parse(toJson(std::vector<std::size_t>{0}, controls))[0]["text"], text);
+        EXPECT_EQ(Json(pageValue(std::vector<std::size_t>{0}, controls))[0]["text"], text);
     }
-}
-
-// Bytes that are not UTF-8 cannot reach the page as they are: they become U+FFFD and the rest
-// of the text stays.
-TEST(PageJsonTest, BrokenUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(Json::parse(jsonString("caf\xc3 \xff!")), "caf\xef\xbf\xbd \xef\xbf\xbd!");
-    EXPECT_EQ(Json::parse(toJson(screenWith("\x80")))["controls"][0]["text"], "\xef\xbf\xbd");
 }
 
 }  // namespace
