@@ -5,7 +5,9 @@
 import { ask, connect, disconnect, run, send, takeEvents } from './channel.js';
 import { boxOpen, openBox } from './boxes.js';
 import { closeMenu, menuKey, pressed } from './menus.js';
-import { fetchRunTimePictures, inspect as inspectPicture, prefetchBuiltIns, runTimePicture } from './pictures.js';
+import {
+    decodeRunTimePictures, fetchRunTimePictures, inspect as inspectPicture, prefetchBuiltIns, runTimePicture,
+} from './pictures.js';
 import { focusBack, onView, removeScreen, setFirstDrawn, showInstead, showScreen, updateControls } from './screens.js';
 import * as sound from './sound.js';
 import { trace } from './trace.js';
@@ -172,8 +174,8 @@ async function start() {
         printErr: (line) => console.error(line),
     });
     connect(game);
-    // The game reads the picture files' bytes, so the run-time pictures wait for the first game.
-    await fetchRunTimePictures(manifest.files);
+    // The game says what the picture files' bytes are, so they are decoded once it is here.
+    await decodeRunTimePictures();
     run('vq_start', ['string'], [manifest.files.join('\n')]);
     tellPresence();
 }
@@ -190,6 +192,7 @@ async function boot() {
     compileWasm();
     manifest = await fetch('manifest.json').then((r) => r.json());
     sound.useManifest(manifest);
+    fetchRunTimePictures(manifest.files);
     await start();
 }
 

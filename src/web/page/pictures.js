@@ -65,21 +65,26 @@ async function decodePicture(bytes) {
     return createImageBitmap(new Blob([bytes], { type }));
 }
 
-// What the game is told of a picture: its size, or the server's status ('failed', 0 when
-// nothing answered) or 'decode' for bytes that are no picture the browser can decode.
-async function fetchPicture(url) {
-    let response;
+// A run-time picture's bytes, or what the game is told when there are none: the server's
+// status ('failed', 0 when nothing answered).
+async function load(url) {
     try {
-        response = await fetch(url);
+        const response = await fetch(url);
+        return response.ok ? { bytes: await response.arrayBuffer() } : { ok: false, failed: response.status };
     } catch (error) {
         return { ok: false, failed: 0 };
     }
-    if (!response.ok) {
-        return { ok: false, failed: response.status };
+}
+
+// What the game is told of a picture: its size, or 'decode' for bytes that are no picture the
+// browser can decode.
+async function decodeLoaded(url, loaded) {
+    if (!loaded.bytes) {
+        return loaded;
     }
     let decoded;
     try {
-        decoded = await decodePicture(await response.arrayBuffer());
+        decoded = await decodePicture(loaded.bytes);
     } catch (error) {
         return { ok: false, failed: 'decode' };
     }
@@ -90,14 +95,25 @@ async function fetchPicture(url) {
 
 const pictureFile = /\.(bmp|png|jpe?g|gif)$/i;
 
-// Fetches every run-time picture of the site (once for all games).
-let fetched = null;
+// The run-time pictures of the site, fetched once for all games: the bytes as soon as the page
+// knows the files, while the game's code compiles; decoded once the game can say what they are.
+const loading = new Map();  // url -> Promise of the bytes or the failure
+let decoding = null;
+
 export function fetchRunTimePictures(files) {
-    if (!fetched) {
-        const urls = files.filter((f) => pictureFile.test(f) && !f.toLowerCase().startsWith('builtin/'));
-        fetched = Promise.all(urls.map(async (url) => runTime.set(url, await fetchPicture(url))));
+    for (const url of files) {
+        if (pictureFile.test(url) && !url.toLowerCase().startsWith('builtin/') && !loading.has(url)) {
+            loading.set(url, load(url));
+        }
     }
-    return fetched;
+}
+
+export function decodeRunTimePictures() {
+    if (!decoding) {
+        decoding = Promise.all([...loading].map(async ([url, loaded]) =>
+            runTime.set(url, await decodeLoaded(url, await loaded))));
+    }
+    return decoding;
 }
 
 // What the page found at `url` at start-up, or null if it fetched nothing there.
