@@ -43,17 +43,19 @@ const Timer* Form::findTimer(std::string_view name) const {
 
 void Form::touch() {
     ++revision_;
-    places_.clear();
+    placeCount_ = 0;
     placesFrom_ = revision_;
 }
 
 void Form::touch(const TwipRect& where) {
     ++revision_;
-    places_.push_back(Touched{revision_, where});
-    if (places_.size() > kPlacesKept) {
-        placesFrom_ = places_.front().revision;
-        places_.pop_front();
+    if (placeCount_ == kPlacesKept) {
+        placesFrom_ = places_[nextPlace_].revision;  // the oldest gives way
+    } else {
+        ++placeCount_;
     }
+    places_[nextPlace_] = Touched{revision_, where};
+    nextPlace_ = (nextPlace_ + 1) % kPlacesKept;
 }
 
 std::optional<std::vector<TwipRect>> Form::changesSince(std::uint64_t revision) const {
@@ -61,8 +63,12 @@ std::optional<std::vector<TwipRect>> Form::changesSince(std::uint64_t revision) 
         return std::nullopt;
     }
     std::vector<TwipRect> out;
-    for (auto it = places_.rbegin(); it != places_.rend() && it->revision > revision; ++it) {
-        out.push_back(it->where);
+    for (std::size_t i = 0; i < placeCount_; ++i) {
+        const Touched& t = places_[(nextPlace_ + kPlacesKept - 1 - i) % kPlacesKept];
+        if (t.revision <= revision) {
+            break;
+        }
+        out.push_back(t.where);
     }
     std::reverse(out.begin(), out.end());
     return out;

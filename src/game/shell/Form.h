@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,9 +84,12 @@ private:
         TwipRect where;
     };
     std::uint64_t revision_ = 0;
-    // The places touched since `placesFrom_`, oldest first: changesSince() knows them for any
-    // revision from `placesFrom_` on.
-    std::deque<Touched> places_;
+    // The last places touched since `placesFrom_`, in a ring: the newest is just before
+    // `nextPlace_`. changesSince() knows them for any revision from `placesFrom_` on. A ring
+    // costs a touch one store, as often as the round touches its labels.
+    std::array<Touched, kPlacesKept> places_{};
+    std::size_t placeCount_ = 0;
+    std::size_t nextPlace_ = 0;
     std::uint64_t placesFrom_ = 0;
 };
 
