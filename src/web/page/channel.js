@@ -10,12 +10,21 @@ let game = null;        // the module instance of the game being played
 let busy = false;       // a call into the game has not returned yet
 let suspended = false;  // ... because a box is open
 let queue = [];         // events the game has not had yet
+let listening = false;  // the game takes events (see listen)
 
 export function connect(instance) {
     game = instance;
     busy = false;
     suspended = false;
     queue = [];
+    listening = false;
+}
+
+// The game can answer whatever the player's input leads to (the round asks for the run-time
+// pictures, which must be decoded first): what came meanwhile goes to it now, in order.
+export function listen() {
+    listening = true;
+    flush();
 }
 
 // The game has ended: nothing more goes to it.
@@ -32,7 +41,7 @@ export function send(event) {
 }
 
 function flush() {
-    if (game && !busy && queue.length > 0) {
+    if (game && listening && !busy && queue.length > 0) {
         run('vq_events', [], []);  // the game takes the events (takeEvents)
     }
 }

@@ -2,7 +2,7 @@
 // tells the game what happens, through the one channel (channel.js). Every rule stays in the
 // game; the page only draws, plays when told, and keeps the browser's side of the bargain.
 
-import { ask, connect, disconnect, run, send, takeEvents } from './channel.js';
+import { ask, connect, disconnect, listen, run, send, takeEvents } from './channel.js';
 import { boxOpen, openBox } from './boxes.js';
 import { closeMenu, menuKey, pressed } from './menus.js';
 import {
@@ -164,20 +164,25 @@ function instantiateWasm(imports, receive) {
     return {};
 }
 
+// The site's media files, as soon as the page has them.
+let manifestReady = null;
+
 async function start() {
     ended = false;
     told = null;
-    const game = await createQuorvane({
+    const [game] = await Promise.all([createQuorvane({
         page,
         instantiateWasm,
         print: (line) => console.log(line),
         printErr: (line) => console.error(line),
-    });
+    }), manifestReady]);
     connect(game);
-    // The game says what the picture files' bytes are, so they are decoded once it is here.
-    await decodeRunTimePictures();
     run('vq_start', ['string'], [manifest.files.join('\n')]);
     tellPresence();
+    // The game says what the run-time pictures' bytes are, so they are decoded once it is here;
+    // what the player does meanwhile waits for them, since the round asks for them.
+    await decodeRunTimePictures();
+    listen();
 }
 
 setFirstDrawn(() => {
@@ -190,9 +195,11 @@ setFirstDrawn(() => {
 
 async function boot() {
     compileWasm();
-    manifest = await fetch('manifest.json').then((r) => r.json());
-    sound.useManifest(manifest);
-    fetchRunTimePictures(manifest.files);
+    manifestReady = fetch('manifest.json').then((r) => r.json()).then((files) => {
+        manifest = files;
+        sound.useManifest(manifest);
+        fetchRunTimePictures(manifest.files);
+    });
     await start();
 }
 
