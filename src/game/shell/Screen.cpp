@@ -22,8 +22,8 @@ namespace {
 // Views forward only the names of the screen's own design: any other name is a mistake in the
 // program, not something a player can do.
 [[noreturn]] void noSuchControl(const char* kind, std::string_view name, const char* screen) {
-    throw std::invalid_argument(std::string("no ") + kind + " \"" + std::string(name) +
-                                "\" on " + screen);
+    throw std::invalid_argument(std::string("no ") + kind + " \"" + std::string(name) + "\" on " +
+                                screen);
 }
 
 }  // namespace
@@ -56,13 +56,8 @@ void Screen::chooseMenuItem(std::string_view name) {
 }
 
 void Screen::pressCtrlX() {
-    for (const MenuDesign& m : design().menus) {
-        for (const MenuItemDesign& item : m.items) {
-            if (item.ctrlX) {
-                chooseMenuItem(item.name);
-                return;
-            }
-        }
+    if (const MenuItemDesign* item = ctrlXItem(design())) {
+        chooseMenuItem(item->name);
     }
 }
 

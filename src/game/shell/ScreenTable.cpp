@@ -185,4 +185,15 @@ std::vector<const ButtonDesign*> focusOrder(const ScreenDesign& design) {
     return order;
 }
 
+const MenuItemDesign* ctrlXItem(const ScreenDesign& design) {
+    for (const MenuDesign& m : design.menus) {
+        for (const MenuItemDesign& item : m.items) {
+            if (item.ctrlX) {
+                return &item;
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace vq

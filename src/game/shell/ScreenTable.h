@@ -76,4 +76,7 @@ std::string_view screenName(ScreenId id);
 // without buttons.
 std::vector<const ButtonDesign*> focusOrder(const ScreenDesign& design);
 
+// The menu item that Ctrl+X chooses on a screen, or none where the shortcut is not the game's.
+const MenuItemDesign* ctrlXItem(const ScreenDesign& design);
+
 }  // namespace vq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,10 +78,10 @@ public:
 
 private:
     // Members in the order given, as the page has always had them.
-    Value object(std::vector<std::pair<const char*, Value>> members) {
+    Value object(std::initializer_list<std::pair<const char*, Value>> members) {
         Value o = t_.object();
-        for (auto& [key, value] : members) {
-            t_.set(o, key, std::move(value));
+        for (const auto& [key, value] : members) {
+            t_.set(o, key, value);
         }
         return o;
     }

@@ -96,17 +96,7 @@ void WebHost::applyHeld() {
 
 bool WebHost::takesCtrlX(const std::string& screen) const {
     const Screen* s = onView(screen);
-    if (s == nullptr) {
-        return false;
-    }
-    for (const MenuDesign& menu : s->design().menus) {
-        for (const MenuItemDesign& item : menu.items) {
-            if (item.ctrlX) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return s != nullptr && ctrlXItem(s->design()) != nullptr;
 }
 
 void WebHost::dispatch(const std::function<void()>& handler) {
