@@ -362,6 +362,8 @@ TEST_F(WebHostTest, ThePagesFactsMeanWhatTheyMeanOnTheDesktop) {
         {"nor does the right one", ClientPressed{"frmGameMain", 400.0, 300.0, 2}, 0, false},
         {"a hidden page is away", PresenceChanged{true, true}, 0, true},
         {"so is a window without the focus", PresenceChanged{false, false}, 0, true},
+        {"so is a page that covers the screen to ask for the device turned",
+         PresenceChanged{false, true, true}, 0, true},
         {"a shown page with the focus is here", PresenceChanged{false, true}, 0, false},
     };
     click("cmdPlay");
@@ -406,6 +408,7 @@ TEST(PageEventsTest, ThePagesValuesBecomeItsEventsInOrder) {
         {"type": "timer"},
         {"type": "presence", "hidden": true, "focused": false},
         {"type": "musicEnded", "generation": 7},
+        {"type": "presence", "hidden": false, "focused": true, "covered": true},
         {"type": "soundLoaded", "url": "Sounds/SNM.wav", "seconds": 0.25, "track": 3},
         {"type": "soundLoaded", "url": "Sounds/gunshot2.wav", "seconds": 1},
         {"type": "soundFailed", "url": "Sounds/a.wav", "failed": 404},
@@ -413,7 +416,7 @@ TEST(PageEventsTest, ThePagesValuesBecomeItsEventsInOrder) {
         {"type": "somethingNew"},
         "not an event"
     ])");
-    ASSERT_EQ(events.size(), 11U);
+    ASSERT_EQ(events.size(), 12U);
     const auto& button = std::get<ButtonClicked>(events[0]);
     EXPECT_EQ(button.screen + " " + button.button, "frmTitle cmdPlay");
     EXPECT_EQ(std::get<MenuItemChosen>(events[1]).item, "mnuExitItem");
@@ -426,15 +429,17 @@ TEST(PageEventsTest, ThePagesValuesBecomeItsEventsInOrder) {
     const auto& presence = std::get<PresenceChanged>(events[5]);
     EXPECT_TRUE(presence.hidden);
     EXPECT_FALSE(presence.focused);
+    EXPECT_FALSE(presence.covered);
     EXPECT_EQ(std::get<MusicEnded>(events[6]).generation, 7U);
-    const auto& track = std::get<SoundLoaded>(events[7]);
+    EXPECT_TRUE(std::get<PresenceChanged>(events[7]).covered);
+    const auto& track = std::get<SoundLoaded>(events[8]);
     EXPECT_EQ(track.seconds, 0.25);
     EXPECT_EQ(track.track, std::optional<std::uint64_t>(3));
-    EXPECT_EQ(std::get<SoundLoaded>(events[8]).track, std::nullopt);
-    const auto& missing = std::get<SoundFailed>(events[9]);
+    EXPECT_EQ(std::get<SoundLoaded>(events[9]).track, std::nullopt);
+    const auto& missing = std::get<SoundFailed>(events[10]);
     EXPECT_EQ(missing.failure.httpStatus, 404);
     EXPECT_FALSE(missing.failure.undecodable);
-    const auto& broken = std::get<SoundFailed>(events[10]);
+    const auto& broken = std::get<SoundFailed>(events[11]);
     EXPECT_TRUE(broken.failure.undecodable);
     EXPECT_EQ(broken.track, std::optional<std::uint64_t>(4));
     // What is not an array of events is nothing.

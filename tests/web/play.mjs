@@ -132,7 +132,9 @@ function equal(actual, expected, what) {
     check(a === e, `${what}: expected ${e}, got ${a}`);
 }
 
-// A fresh game in a fresh browser context.
+// A fresh game in a fresh browser context, its screens drawn at their designed size (the page
+// would fill the viewport; phone.mjs plays it so), where their pixels can be held against the
+// desktop's.
 async function newGame({ scale = 1, at = '/' } = {}) {
     const context = await browser.newContext({
         viewport: { width: 1280, height: 1024 }, deviceScaleFactor: scale,
@@ -142,7 +144,7 @@ async function newGame({ scale = 1, at = '/' } = {}) {
     const errors = [];
     page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(origin + at);
+    await page.goto(`${origin}${at}${at.includes('?') ? '&' : '?'}zoom=1`);
     await waitForScreen(page, 'frmTitle');
     return { context, page, consoleLines, errors };
 }

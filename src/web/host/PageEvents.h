@@ -36,10 +36,14 @@ struct ClientPressed {
 };
 // The one timer went off.
 struct TimerFired {};
-// Whether the page is hidden and whether its window has the focus, as they stand now.
+// Whether the page is hidden, whether its window has the focus, and whether the page covers the
+// screen (asking the player to turn the device), as they stand now.
 struct PresenceChanged {
     bool hidden = false;
     bool focused = true;
+    bool covered = false;
+    // The player is not at the screen: it cannot be seen, or the player is elsewhere.
+    bool away() const { return hidden || !focused || covered; }
 };
 // The track the page started for `generation` has ended, whatever ended it.
 struct MusicEnded {
@@ -123,7 +127,8 @@ std::vector<PageEvent> eventsOf(Tree& t, const typename Tree::Value& events) {
         } else if (type == "timer") {
             out.emplace_back(TimerFired{});
         } else if (type == "presence") {
-            out.emplace_back(PresenceChanged{flag(e, "hidden", false), flag(e, "focused", true)});
+            out.emplace_back(PresenceChanged{flag(e, "hidden", false), flag(e, "focused", true),
+                                             flag(e, "covered", false)});
         } else if (type == "musicEnded") {
             out.emplace_back(MusicEnded{generation(e, "generation")});
         } else if (type == "soundLoaded") {

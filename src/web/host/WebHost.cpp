@@ -49,7 +49,7 @@ void WebHost::handle(const PageEvent& event) {
             } else if constexpr (std::is_same_v<E, TimerFired>) {
                 wake();
             } else if constexpr (std::is_same_v<E, PresenceChanged>) {
-                setAway(e.hidden || !e.focused);
+                setAway(e.away());
             } else if constexpr (std::is_same_v<E, MusicEnded>) {
                 dispatch([this, &e] { sound_.musicEnded(e.generation); });
             } else if constexpr (std::is_same_v<E, SoundLoaded>) {
@@ -63,7 +63,7 @@ void WebHost::handle(const PageEvent& event) {
 
 void WebHost::holdOrDrop(const PageEvent& event) {
     if (const auto* presence = std::get_if<PresenceChanged>(&event)) {
-        heldAway_ = presence->hidden || !presence->focused;
+        heldAway_ = presence->away();
     } else if (const auto* end = std::get_if<MusicEnded>(&event)) {
         heldMusicEnds_.push_back(end->generation);
     } else if (std::holds_alternative<SoundLoaded>(event) ||

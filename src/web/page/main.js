@@ -8,7 +8,9 @@ import { closeMenu, menuKey, pressed } from './menus.js';
 import {
     decodeRunTimePictures, fetchRunTimePictures, inspect as inspectPicture, prefetchBuiltIns, runTimePicture,
 } from './pictures.js';
-import { focusBack, onView, removeScreen, setFirstDrawn, showInstead, showScreen, updateControls } from './screens.js';
+import {
+    focusBack, onView, removeScreen, setCovered, setFirstDrawn, showInstead, showScreen, updateControls,
+} from './screens.js';
 import * as sound from './sound.js';
 import { trace } from './trace.js';
 
@@ -16,15 +18,17 @@ let manifest = { files: [], tracks: {} };
 let ended = false;
 
 // ---------------------------------------------------------------------------------------------
-// The player's comings and goings, as they stand: whether the page is hidden and whether its
-// window has the focus. Which screen waits for the player is the game's to say.
+// The player's comings and goings, as they stand: whether the page is hidden, whether its
+// window has the focus, and whether the page covers the screen (asking to turn the device).
+// Which screen waits for the player is the game's to say.
 
 let windowFocused = true;
+let covered = false;
 let told = null;
 
 function tellPresence() {
-    const now = { hidden: document.hidden, focused: windowFocused };
-    if (!told || told.hidden !== now.hidden || told.focused !== now.focused) {
+    const now = { hidden: document.hidden, focused: windowFocused, covered };
+    if (!told || told.hidden !== now.hidden || told.focused !== now.focused || told.covered !== now.covered) {
         told = now;
         send({ type: 'presence', ...now });
     }
@@ -47,6 +51,10 @@ window.addEventListener('focus', () => {
     tellPresence();
 });
 document.addEventListener('visibilitychange', tellPresence);
+setCovered((yes) => {
+    covered = yes;
+    tellPresence();
+});
 
 // ---------------------------------------------------------------------------------------------
 // Keys and presses.

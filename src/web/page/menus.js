@@ -84,7 +84,11 @@ export function makeMenus(view, choose) {
             list.append(entry);
             return { item, element: entry };
         });
-        title.addEventListener('mousedown', (event) => {
+        // Pressed, by mouse, pen or finger: a menu opens at once and the press moves no focus.
+        title.addEventListener('pointerdown', (event) => {
+            if (event.button !== 0) {
+                return;
+            }
             event.preventDefault();
             if (openMenu === state) {
                 closeMenu();

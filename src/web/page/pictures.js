@@ -121,36 +121,52 @@ export function runTimePicture(url) {
     return runTime.get(url) || null;
 }
 
+// How many device pixels the screen on view shows to a pixel of its pictures; from 1.25 up the
+// rendition drawn at twice the size is the sharper one.
+let drawScale = 1;
+
+export function setDrawScale(scale) {
+    drawScale = scale;
+}
+
+function twice() {
+    return (window.devicePixelRatio || 1) * drawScale > 1.25;
+}
+
 // Decodes ahead the built-in pictures in the rendition this screen draws.
 export function prefetchBuiltIns(files) {
-    const twice = window.devicePixelRatio >= 1.5;
+    const wanted = twice();
     for (const url of files) {
-        if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && url.includes('@2x') === twice) {
+        if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && url.includes('@2x') === wanted) {
             bitmap(url);
         }
     }
 }
 
-// A screen's own picture, behind everything: the browser picks its rendition.
+// A screen's own picture, behind everything, in the rendition its scale wants.
 export function setBackground(element, picture) {
-    element.srcset = picture.url2x ? `${picture.url} 1x, ${picture.url2x} 2x` : '';
-    element.src = picture.url;
+    const url = picture.url2x && twice() ? picture.url2x : picture.url;
+    if (element.getAttribute('src') !== url) {
+        element.src = url;
+    }
 }
 
 // An image box draws its picture at the layout's size, from the rendition drawn at twice the
-// size where the screen shows two device pixels to the pixel. `canvas.drawn` settles once it is
-// drawn.
+// size where the screen shows more than a device pixel to the pixel. `canvas.drawn` settles once
+// it is drawn.
 export function drawPicture(canvas, picture) {
-    if (canvas.dataset.url === picture.url) {
+    const found = runTime.get(picture.url);
+    const double = !(found && found.ok) && picture.url2x && twice();
+    const url = double ? picture.url2x : picture.url;
+    if (canvas.dataset.rendition === url) {
         return;
     }
     canvas.dataset.url = picture.url;
-    const found = runTime.get(picture.url);
-    const twice = !(found && found.ok) && picture.url2x && window.devicePixelRatio >= 1.5;
-    const url = twice ? picture.url2x : picture.url;
-    const scale = twice ? 2 : 1;
+    canvas.dataset.rendition = url;
+    canvas.picture = picture;
+    const scale = double ? 2 : 1;
     const draw = (decoded) => {
-        if (!decoded || canvas.dataset.url !== picture.url) {
+        if (!decoded || canvas.dataset.rendition !== url) {
             return;
         }
         if (canvas.width !== picture.w * scale || canvas.height !== picture.h * scale) {

@@ -3,13 +3,16 @@
 
 import { send } from './channel.js';
 import { closeMenu, captionNodes, makeMenus, setFocusFallback } from './menus.js';
-import { drawPicture, setBackground } from './pictures.js';
+import { fitView, onFitChange, targetReach } from './fit.js';
+import { drawPicture, setBackground, setDrawScale } from './pictures.js';
 import { mark, painted } from './trace.js';
 
 const stage = document.getElementById('stage');
 // {view, root, client, controls: [elements], meters: Map, menus: [...], buttons: [elements]}
 let screen = null;
 let whenFirstDrawn = () => {};
+let whenCovered = () => {};
+let fit = { s: 1, b: 1, bar: 21, turn: false };
 
 export function onView() {
     return screen;
@@ -127,18 +130,24 @@ export function focusBack() {
     }
 }
 
+// `covered(yes)` runs when the page covers the screen to ask the player to turn the device, and
+// when it uncovers it.
+export function setCovered(covered) {
+    whenCovered = covered;
+}
+
 // A press on the client area that no button takes, in client pixels.
 function clientPressed(event, view, client) {
     if (event.target.closest('button')) {
         return;
     }
-    if (view.crosshair) {
+    if (view.crosshair || event.pointerType === 'touch') {
         event.preventDefault();  // rapid fire selects nothing
     }
     mark('click', event.timeStamp);
     const at = client.getBoundingClientRect();
-    send({ type: 'client', screen: view.name, x: event.clientX - at.left, y: event.clientY - at.top,
-        button: event.button });
+    send({ type: 'client', screen: view.name, x: (event.clientX - at.left) / fit.s,
+        y: (event.clientY - at.top) / fit.s, button: event.button });
 }
 
 // `view` is the screen as the game describes it (PageValues.h).
@@ -186,6 +195,7 @@ export function showScreen(view) {
             button.setAttribute('aria-description', b.description);
         }
         place(button, b.rect);
+        button.dataset.rect = JSON.stringify(b.rect);
         button.addEventListener('click', () => send({ type: 'button', screen: view.name, button: b.name }));
         return button;
     });
@@ -193,8 +203,8 @@ export function showScreen(view) {
     client.addEventListener('pointerdown', (event) => clientPressed(event, view, client));
     root.append(menus.bar, client);
     stage.replaceChildren(root);
-    placeWindow(root);
     screen = { view, root, client, controls, meters, menus: menus.menus, buttons };
+    placeWindow();
     applyMeters(view.meters);
     document.body.dataset.screen = view.name;
     focusFirst();
@@ -202,18 +212,65 @@ export function showScreen(view) {
     whenDrawn(root, view.name);
 }
 
-// In the middle of the page, on whole device pixels: a picture drawn half a pixel off would be
-// smudged by the browser's smoothing.
-function placeWindow(root) {
+// As large as the viewport allows, in the middle of the page, on whole device pixels: a picture
+// drawn half a pixel off would be smudged by the browser's smoothing.
+function placeWindow() {
+    const { view, root, client, buttons } = screen;
+    fit = fitView(view);
+    setDrawScale(fit.s);
     const ratio = window.devicePixelRatio || 1;
     const snap = (v) => Math.max(0, Math.round(v * ratio) / ratio);
-    root.style.left = `${snap((document.documentElement.clientWidth - root.offsetWidth) / 2)}px`;
-    root.style.top = `${snap((document.documentElement.clientHeight - root.offsetHeight) / 2)}px`;
+    const width = view.width * fit.s;
+    const height = fit.bar + view.height * fit.s;
+    root.style.width = `${width}px`;
+    root.style.height = `${height}px`;
+    root.style.setProperty('--bar-zoom', String(fit.b));
+    root.querySelector('.menubar').style.width = `${width / fit.b}px`;
+    client.style.top = `${fit.bar}px`;
+    client.style.transform = fit.s === 1 ? '' : `scale(${fit.s})`;
+    document.documentElement.style.setProperty('--box-zoom', String(fit.b));
+    root.style.left = `${snap((document.documentElement.clientWidth - width) / 2)}px`;
+    root.style.top = `${snap((document.documentElement.clientHeight - height) / 2)}px`;
+    // Buttons too small for a finger at this scale reach out where their neighbours leave room.
+    const reach = targetReach(view.buttons, view.width, view.height, fit.s);
+    buttons.forEach((button, i) => {
+        button.style.setProperty('--reach-x', `${reach[i].x}px`);
+        button.style.setProperty('--reach-y', `${reach[i].y}px`);
+    });
+    for (const element of screen.controls) {
+        if (element.picture) {
+            drawPicture(element, element.picture);  // in the rendition this scale wants
+        }
+    }
+    if (view.background.url) {
+        setBackground(root.querySelector('.background'), view.background);
+    }
+    showTurnRequest(fit.turn);
 }
 
-window.addEventListener('resize', () => {
+// Held upright, a phone cannot show the screen readably: the page asks the player to turn it,
+// and the game waits as it does while the player is away.
+const turn = document.createElement('div');
+turn.id = 'turn';
+turn.setAttribute('role', 'alert');
+turn.innerHTML = '<div class="turn-device" aria-hidden="true"></div><p>Turn your device on its side to play.</p>';
+
+function showTurnRequest(shown) {
+    if (shown === turn.isConnected) {
+        return;
+    }
+    if (shown) {
+        document.body.append(turn);
+    } else {
+        turn.remove();
+    }
+    stage.inert = shown;
+    whenCovered(shown);
+}
+
+onFitChange(() => {
     if (screen) {
-        placeWindow(screen.root);
+        placeWindow();
     }
 });
 
@@ -237,6 +294,7 @@ export function removeScreen(name) {
         closeMenu();
         stage.replaceChildren();
         screen = null;
+        showTurnRequest(false);
         delete document.body.dataset.screen;
     }
 }
@@ -245,6 +303,7 @@ export function removeScreen(name) {
 export function showInstead(content, name) {
     closeMenu();
     screen = null;
+    showTurnRequest(false);
     stage.replaceChildren(content);
     document.body.dataset.screen = name;
 }

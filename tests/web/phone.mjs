@@ -1,0 +1,342 @@
+// The browser edition on the screens people have: a phone held across (by taps alone), a tablet,
+// a small laptop with its browser bars, a large monitor, and a phone held upright. Every screen
+// and box must lie wholly in the viewport with nothing to scroll, fill it as far as its
+// proportions let it, and on the phone be readable and touchable. Screenshots of each screen at
+// each size go to the folder given, for people to look at.
+//
+// Usage: node phone.mjs --site DIR --shots DIR
+import fs from 'node:fs';
+import path from 'node:path';
+import { launchChromium, serveSite } from './site.mjs';
+
+const options = {};
+for (let i = 2; i < process.argv.length; i += 2) {
+    options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+}
+if (!options.site || !options.shots) {
+    console.error('usage: node phone.mjs --site DIR --shots DIR');
+    process.exit(2);
+}
+const shots = path.resolve(options.shots);
+fs.mkdirSync(shots, { recursive: true });
+const server = await serveSite(path.resolve(options.site));
+const browser = await launchChromium();
+
+let passed = 0;
+let failed = 0;
+
+async function step(name, body) {
+    const started = Date.now();
+    try {
+        await body();
+        passed++;
+        console.log(`ok - ${name} (${Date.now() - started} ms)`);
+    } catch (error) {
+        failed++;
+        console.log(`not ok - ${name}\n    ${String(error.stack || error).replace(/\n/g, '\n    ')}`);
+    }
+}
+
+function check(condition, message) {
+    if (!condition) {
+        throw new Error(message);
+    }
+}
+
+// The devices: a phone held across, a tablet held across, a 1024 x 600 laptop less its browser's
+// bars, a 2560 x 1440 monitor. `touch` devices are played by taps.
+const devices = {
+    phone: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    tablet: { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    laptop: { viewport: { width: 1024, height: 513 }, deviceScaleFactor: 1 },
+    monitor: { viewport: { width: 2560, height: 1440 }, deviceScaleFactor: 1 },
+};
+
+async function open(device) {
+    const context = await browser.newContext(devices[device]);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(server.origin + '/');
+    await waitForScreen(page, 'frmTitle');
+    return { context, page, errors, touch: Boolean(devices[device].hasTouch) };
+}
+
+async function waitForScreen(page, name) {
+    try {
+        await page.waitForFunction((n) => document.body.dataset.screen === n &&
+                                          document.body.dataset.drawn === n, name, { timeout: 15000 });
+    } catch (error) {
+        const now = await page.evaluate(() => ({ ...document.body.dataset }));
+        throw new Error(`${name} was not drawn: the page shows ${JSON.stringify(now)}`);
+    }
+}
+
+// A tap where the device has a touch screen, a click where it has a mouse, at the middle of
+// what `selector` finds.
+async function press(game, selector) {
+    const box = await game.page.locator(selector).first().boundingBox();
+    check(box, `nothing to press at ${selector}`);
+    const x = box.x + box.width / 2;
+    const y = box.y + box.height / 2;
+    if (game.touch) {
+        await game.page.touchscreen.tap(x, y);
+    } else {
+        await game.page.mouse.click(x, y);
+    }
+}
+
+// What lies outside the viewport or would scroll, of the screen and any box open.
+async function outside(page) {
+    return page.evaluate(() => {
+        const vw = document.documentElement.clientWidth;
+        const vh = document.documentElement.clientHeight;
+        const faults = [];
+        const inView = (what, el) => {
+            const r = el.getBoundingClientRect();
+            if (r.left < -0.5 || r.top < -0.5 || r.right > vw + 0.5 || r.bottom > vh + 0.5) {
+                faults.push(`${what} at ${Math.round(r.left)},${Math.round(r.top)} ${Math.round(r.width)}x${Math.round(r.height)} in ${vw}x${vh}`);
+            }
+        };
+        inView('the screen', document.querySelector('.window'));
+        const box = document.querySelector('dialog[open]');
+        if (box) {
+            inView('the box', box);
+            for (const button of box.querySelectorAll('button')) {
+                inView(`the box's ${button.textContent}`, button);
+            }
+        }
+        const scroller = document.scrollingElement;
+        if (scroller.scrollWidth > vw || scroller.scrollHeight > vh) {
+            faults.push(`the page scrolls: ${scroller.scrollWidth}x${scroller.scrollHeight} in ${vw}x${vh}`);
+        }
+        return faults;
+    });
+}
+
+// How much of the viewport the screen fills: its width or its height must meet the viewport's.
+async function fills(page) {
+    return page.evaluate(() => {
+        const r = document.querySelector('.window').getBoundingClientRect();
+        const vw = document.documentElement.clientWidth;
+        const vh = document.documentElement.clientHeight;
+        return Math.max(r.width / vw, r.height / vh);
+    });
+}
+
+// Every label's text as drawn (CSS px), every button's target (the square of 24 CSS px around its
+// middle must all be the button's), and the menu bar's titles and items.
+async function measure(page) {
+    return page.evaluate(() => {
+        const client = document.querySelector('.client');
+        const scale = client.getBoundingClientRect().width / client.offsetWidth;
+        const labels = [...client.querySelectorAll('.label')]
+            .filter((l) => getComputedStyle(l).display !== 'none' && l.textContent.trim() !== '')
+            .map((l) => {
+                // The lines the text runs over, as drawn.
+                const range = document.createRange();
+                range.selectNodeContents(l);
+                const lines = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+                return { name: l.dataset.name, px: parseFloat(getComputedStyle(l).fontSize) * scale, lines: lines.size };
+            });
+        const targets = [...client.querySelectorAll('button:enabled')].map((b) => {
+            const r = b.getBoundingClientRect();
+            const cx = r.left + r.width / 2;
+            const cy = r.top + r.height / 2;
+            const corners = [[-11.5, -11.5], [11.5, -11.5], [-11.5, 11.5], [11.5, 11.5], [0, 11.5], [11.5, 0]];
+            const hit = corners.every(([dx, dy]) => {
+                const at = document.elementFromPoint(cx + dx, cy + dy);
+                return at && at.closest('button') === b;
+            });
+            return { name: b.dataset.name, hit };
+        });
+        const menus = [...document.querySelectorAll('.menu-title')].map((t) => {
+            const r = t.getBoundingClientRect();
+            return { name: t.dataset.name, w: r.width, h: r.height };
+        });
+        return { scale, labels, targets, menus };
+    });
+}
+
+async function menuItemSizes(page) {
+    return page.evaluate(() => [...document.querySelectorAll('.menu-items:not([hidden]) .menu-item')].map((i) => {
+        const r = i.getBoundingClientRect();
+        return { name: i.dataset.name, w: r.width, h: r.height };
+    }));
+}
+
+function checkReadable(what, m) {
+    for (const l of m.labels) {
+        // A label of several lines is a page to be read.
+        const least = l.lines >= 3 ? 12 : 9;
+        check(l.px >= least - 0.05, `${what}: ${l.name} drawn at ${l.px.toFixed(2)} CSS px, under ${least}`);
+    }
+    for (const t of m.targets) {
+        check(t.hit, `${what}: ${t.name} offers no target of 24 x 24 CSS px`);
+    }
+    for (const t of m.menus) {
+        check(t.w >= 24 && t.h >= 24, `${what}: the menu ${t.name} is ${t.w}x${t.h} CSS px`);
+    }
+}
+
+async function boxOpen(page) {
+    await page.waitForSelector('dialog[open]', { timeout: 5000 });
+    return page.evaluate(() => document.querySelector('dialog[open] h2').textContent);
+}
+
+async function boxClosed(page) {
+    await page.waitForFunction(() => !document.querySelector('dialog[open]'), null, { timeout: 5000 });
+}
+
+// Through every screen and box of the game on `device`, pressing as its player would; checks at
+// each that it fits, and `also` more (the phone's readability).
+async function tour(device, also = async () => {}) {
+    const game = await open(device);
+    const { page } = game;
+    const at = async (name) => {
+        check((await fills(page)) > 0.98, `${device} ${name}: the screen does not fill the viewport`);
+        const faults = await outside(page);
+        check(faults.length === 0, `${device} ${name}: ${faults.join('; ')}`);
+        await also(page, name);
+        await page.screenshot({ path: path.join(shots, `${device}-${name}.png`) });
+    };
+    await at('title');
+    // The menus, open and closed by presses; How to Play and About.
+    await press(game, '.menu-title[data-name="mnuHelpItem"]');
+    await page.waitForSelector('.menu-items:not([hidden])');
+    if (device === 'phone') {
+        for (const item of await menuItemSizes(page)) {
+            check(item.w >= 24 && item.h >= 24, `phone: the menu item ${item.name} is ${item.w}x${item.h} CSS px`);
+        }
+    }
+    await page.screenshot({ path: path.join(shots, `${device}-title-menu.png`) });
+    await press(game, '.menu-item[data-name="mnuHowToPlayItem"]');
+    check(await boxOpen(page), 'no How to Play box');
+    await at('box-how-to-play');
+    await press(game, 'dialog[open] button');
+    await boxClosed(page);
+    await press(game, '.menu-title[data-name="mnuMenu"]');
+    await page.waitForSelector('.menu-items:not([hidden])');
+    await press(game, '.client');  // a press elsewhere closes the menu
+    await page.waitForFunction(() => !document.querySelector('.menu-items:not([hidden])'));
+    await press(game, '.menu-title[data-name="mnuMenu"]');
+    await press(game, '.menu-item[data-name="mnuPasswordItem"]');
+    check(await boxOpen(page), 'no password box');
+    await at('box-password');
+    await press(game, 'dialog[open] button[value="cancel"]');
+    await boxClosed(page);
+    // The history pages, there and back.
+    await press(game, '[data-name="cmdSkip"]');
+    for (const [i, name] of ['frmInfo', 'frmInfo2', 'frmInfo3', 'frmInfo4'].entries()) {
+        await waitForScreen(page, name);
+        await at(`history-${i + 1}`);
+        await press(game, i < 3 ? '[data-name="cmdForward"]' : '[data-name="cmdTitle"]');
+    }
+    await waitForScreen(page, 'frmTitle');
+    await press(game, '[data-name="cmdPlay"]');
+    await waitForScreen(page, 'frmGameMain');
+    await at('game');
+    return game;
+}
+
+// The gangsters showing, as the page draws them: where to tap each.
+async function gangsters(page) {
+    return page.evaluate(() => [...document.querySelectorAll('.client canvas')]
+        .filter((c) => c.style.display !== 'none')
+        .map((c) => {
+            const r = c.getBoundingClientRect();
+            return { name: c.dataset.name, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+        }));
+}
+
+await step('on a phone held across, every screen fits, reads and is touched, and a round is played by taps', async () => {
+    const game = await tour('phone', async (page, name) => {
+        if (!name.startsWith('box')) {
+            checkReadable(`phone ${name}`, await measure(page));
+        }
+    });
+    const { page } = game;
+    // Long presses select nothing and double taps zoom nothing over the game.
+    const styles = await page.evaluate(() => ({
+        select: getComputedStyle(document.querySelector('.client .label')).userSelect,
+        touch: getComputedStyle(document.querySelector('.window')).touchAction,
+        page: getComputedStyle(document.documentElement).touchAction,
+    }));
+    check(styles.select === 'none' && styles.touch === 'none' && styles.page === 'manipulation',
+          `touch styles: ${JSON.stringify(styles)}`);
+    let taps = 0;
+    let scored = false;
+    let ended = null;
+    const deadline = Date.now() + 150000;
+    while (Date.now() < deadline && !ended) {
+        ended = await page.evaluate(() => {
+            const box = document.querySelector('dialog[open] h2');
+            return box ? box.textContent : null;
+        });
+        for (const g of ended ? [] : await gangsters(page)) {
+            await page.touchscreen.tap(g.x, g.y);
+            taps++;
+        }
+        if (!scored && taps > 0) {
+            scored = await page.evaluate(() =>
+                document.querySelector('[data-name="lblScore"]').textContent !== 'Score: 0');
+            if (scored) {
+                await page.screenshot({ path: path.join(shots, 'phone-round-scored.png') });
+            }
+        }
+        await page.waitForTimeout(40);
+    }
+    check(ended === 'You Win!' || ended === 'You Lost!', `the round ended with ${ended}`);
+    check(scored, `the score never changed after ${taps} taps on gangsters`);
+    await page.screenshot({ path: path.join(shots, 'phone-round-end.png') });
+    const faults = await outside(page);
+    check(faults.length === 0, `phone end message: ${faults.join('; ')}`);
+    await game.page.touchscreen.tap(...await page.evaluate(() => {
+        const r = document.querySelector('dialog[open] button').getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];
+    }));
+    await waitForScreen(page, 'frmInfo');
+    for (const name of ['frmInfo2', 'frmInfo3', 'frmInfo4']) {
+        await press(game, '[data-name="cmdForward"]');
+        await waitForScreen(page, name);
+    }
+    check(game.errors.length === 0, `page errors: ${game.errors.join('; ')}`);
+    console.log(`    ${taps} taps on gangsters, "${ended}"`);
+    await game.context.close();
+});
+
+for (const device of ['tablet', 'laptop', 'monitor']) {
+    await step(`on a ${device} (${devices[device].viewport.width} x ${devices[device].viewport.height}) every screen and box fits and fills`, async () => {
+        const game = await tour(device);
+        check(game.errors.length === 0, `page errors: ${game.errors.join('; ')}`);
+        await game.context.close();
+    });
+}
+
+await step('held upright, a phone asks to be turned, and the round waits until it is', async () => {
+    const game = await open('phone');
+    const { page } = game;
+    await press(game, '[data-name="cmdPlay"]');
+    await waitForScreen(page, 'frmGameMain');
+    const clock = () => page.evaluate(() => document.querySelector('[data-name="lblTime"]').textContent);
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForSelector('#turn', { timeout: 5000 });
+    await page.screenshot({ path: path.join(shots, 'phone-upright.png') });
+    const upright = await clock();
+    await page.waitForTimeout(2500);
+    check(await clock() === upright, `the clock ran while the phone was upright: ${upright}, then ${await clock()}`);
+    // The request covers the screen: a tap reaches nothing of the game.
+    const under = await page.evaluate(() => document.elementFromPoint(195, 422).closest('#turn') !== null);
+    check(under, 'the turn request does not cover the screen');
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForSelector('#turn', { state: 'detached', timeout: 5000 });
+    await page.waitForFunction((was) => document.querySelector('[data-name="lblTime"]').textContent !== was,
+                               upright, { timeout: 5000 });
+    check(game.errors.length === 0, `page errors: ${game.errors.join('; ')}`);
+    await game.context.close();
+});
+
+await browser.close();
+server.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed > 0 ? 1 : 0);
