@@ -145,26 +145,31 @@ TEST_F(WebSoundTest, AMissingFileIsReportedOnceAndPlaysNothing) {
 }
 
 // The page only says how long a sound file is, or how getting it failed; whether it can be
-// played, and what the log says, is the game's rule.
-TEST_F(WebSoundTest, ASoundThePageCannotPlayOrThatHoldsNoSoundIsNeverPlayed) {
+// played, and what the log says, is the game's rule. A file that holds no sound is never played;
+// one the page could not get or decode is asked for again at the next shot, since a phone's
+// network comes back.
+TEST_F(WebSoundTest, ASoundThatHoldsNoSoundIsNeverPlayedAndOneThatFailedIsTriedAgain) {
     const std::string url = "Sounds/gunshot2.wav";
     const double oneBuffer = 512.0 / 44100.0;
     struct Case {
         const char* name;
         PageEvent fact;
         const char* why;  // nothing: it plays
+        bool forGood;     // never played again
     };
     const Case cases[] = {
-        {"a whole second", SoundLoaded{url, 1.0, std::nullopt}, nullptr},
-        {"one mixer buffer", SoundLoaded{url, oneBuffer, std::nullopt}, nullptr},
-        {"a length nobody can tell", SoundLoaded{url, -1.0, std::nullopt}, nullptr},
-        {"less than one buffer", SoundLoaded{url, oneBuffer * 0.99, std::nullopt},
-         "holds no sound"},
-        {"nothing at all", SoundLoaded{url, 0.0, std::nullopt}, "holds no sound"},
-        {"not on the server", SoundFailed{url, {404, false}, std::nullopt}, "file not found"},
-        {"refused by the server", SoundFailed{url, {403, false}, std::nullopt}, "cannot be read"},
-        {"no answer", SoundFailed{url, {0, false}, std::nullopt}, "cannot be read"},
-        {"not decodable", SoundFailed{url, {200, true}, std::nullopt}, "not a sound"},
+        {"a whole second", SoundLoaded{url, 1.0, std::nullopt}, nullptr, false},
+        {"one mixer buffer", SoundLoaded{url, oneBuffer, std::nullopt}, nullptr, false},
+        {"a length nobody can tell", SoundLoaded{url, -1.0, std::nullopt}, nullptr, false},
+        {"less than one buffer", SoundLoaded{url, oneBuffer * 0.99, std::nullopt}, "holds no sound",
+         true},
+        {"nothing at all", SoundLoaded{url, 0.0, std::nullopt}, "holds no sound", true},
+        {"not on the server", SoundFailed{url, {404, false}, std::nullopt}, "file not found",
+         false},
+        {"refused by the server", SoundFailed{url, {403, false}, std::nullopt}, "cannot be read",
+         false},
+        {"no answer", SoundFailed{url, {0, false}, std::nullopt}, "cannot be read", false},
+        {"not decodable", SoundFailed{url, {200, true}, std::nullopt}, "not a sound", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,12 +187,15 @@ TEST_F(WebSoundTest, ASoundThePageCannotPlayOrThatHoldsNoSoundIsNeverPlayed) {
         send(*gunshot, {"Sound"});
         if (c.why == nullptr) {
             EXPECT_TRUE(p.consoleLines.empty());
-            EXPECT_EQ(p.calls, std::vector<std::string>{"sound " + url});
         } else {
             EXPECT_EQ(p.consoleLines,
                       std::vector<std::string>{"Vescarro's Quorvane: cannot play sound \"" + url +
                                                "\": " + c.why});
+        }
+        if (c.forGood) {
             EXPECT_TRUE(p.calls.empty());
+        } else {
+            EXPECT_EQ(p.calls, std::vector<std::string>{"sound " + url});
         }
     }
 }
@@ -246,6 +254,57 @@ TEST_F(WebSoundTest, ATrackStoppedForHoldingNoSoundNeitherEndsNorStartsAgain) {
     send(*bg, {"Play"});
     EXPECT_TRUE(notified.empty());
     EXPECT_TRUE(page.entries("music play").empty());
+}
+
+// A title track that failed to start (the network gone a moment, a browser that would not
+// start its output) is stopped, and started afresh the next time the game starts it; one found
+// to hold no sound is never started again. The log says it once, however often it fails, and
+// the end the page saw of the stopped start is none.
+TEST_F(WebSoundTest, ATrackThatFailedIsStartedAgainAtItsNextPlay) {
+    const std::string url = "Sounds/BackGroundMusic.wav";
+    struct Case {
+        const char* name;
+        std::optional<MediaFailure> failure;  // of the first start; else it held no sound
+        std::size_t plays;  // starts the page is asked for, the second Play included
+    };
+    const Case cases[] = {
+        {"not on the server", MediaFailure{404, false}, 2},
+        {"no answer", MediaFailure{0, false}, 2},
+        {"not decodable, or the output refused", MediaFailure{200, true}, 2},
+        {"holds no sound", std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::FakePage p{wall};
+        WebSound s{p, manifest, "C:\\Game"};
+        auto player = s.createPlayer("mmcBG");
+        std::vector<std::int16_t> ends;
+        player->setNotify([&](std::int16_t code) { ends.push_back(code); });
+        send(*player, {"FileName C:\\Game\\Sounds\\BackGroundMusic.wav", "Open", "Play"});
+        const std::uint64_t first = p.musicGeneration;
+        for (int i = 0; i < 2; ++i) {  // the page may say it twice; once is logged
+            if (c.failure) {
+                s.failed(SoundFailed{url, *c.failure, first});
+            } else {
+                s.loaded(SoundLoaded{url, 0.001, first});
+            }
+        }
+        EXPECT_EQ(p.entries("music stop").size(), 1U);
+        s.musicEnded(first);  // late, from the start that was stopped
+        EXPECT_TRUE(ends.empty());
+
+        send(*player, {"Play"});
+        EXPECT_EQ(p.entries("music play").size(), c.plays);
+        if (c.plays == 2) {
+            // It fails again: still one line; then it plays through, and its end counts.
+            s.failed(SoundFailed{url, {0, false}, p.musicGeneration});
+            send(*player, {"Play"});
+            s.loaded(SoundLoaded{url, 150.0, p.musicGeneration});
+            s.musicEnded(p.musicGeneration);
+            EXPECT_EQ(ends, std::vector<std::int16_t>{1});
+        }
+        EXPECT_EQ(p.consoleLines.size(), 1U);
+    }
 }
 
 // The title screen restarts its track at every real end, and only then.

@@ -26,8 +26,8 @@ private:
         return opened_.has_value();
     }
 
-    // A track already found unplayable stays silent, with no end to come.
-    bool prepareTrack() override { return !sound_.unplayable_.contains(*opened_); }
+    // A track found to hold no sound stays silent, with no end to come.
+    bool prepareTrack() override { return !sound_.soundless_.contains(*opened_); }
 
     bool startTrack(std::uint64_t generation) override {
         sound_.page_.playMusic(*opened_, generation);
@@ -39,7 +39,7 @@ private:
     void closeFile() override { opened_.reset(); }
 
     void playOnce() override {
-        if (!sound_.unplayable_.contains(*opened_)) {
+        if (!sound_.soundless_.contains(*opened_)) {
             sound_.page_.playSound(*opened_);
         }
     }
@@ -67,21 +67,22 @@ void WebSound::musicEnded(std::uint64_t generation) {
 
 void WebSound::loaded(const SoundLoaded& sound) {
     if (!media::holdsSound(sound.seconds)) {
+        soundless_.insert(sound.url);
         refuse(sound.url, sound.track, media::MediaProblem::HoldsNoSound);
     }
 }
 
 void WebSound::failed(const SoundFailed& sound) {
+    // Not remembered: the next start of the file asks the page for it afresh.
     refuse(sound.url, sound.track, problemOf(sound.failure, MediaKind::Sound));
 }
 
 void WebSound::refuse(const std::string& url, std::optional<std::uint64_t> track,
                       media::MediaProblem problem) {
-    unplayable_.insert(url);
     reportUnplayable(url, media::reason(problem));
-    // Only the track still playing is stopped: a report about one that has given way to
+    // Only the track still playing is stopped, once: a report about one that has given way to
     // another changes nothing.
-    if (track && *track == music_.generation()) {
+    if (track && *track == music_.generation() && *track != stoppedTrack_) {
         stoppedTrack_ = *track;
         page_.stopMusic();
     }

@@ -38,7 +38,10 @@ public:
     void musicEnded(std::uint64_t generation);
     // The page fetched and decoded a sound file, or could not. A file with less sound than one
     // mixer buffer is none to a listener, and its end would come at once, again and again: it
-    // is never played, and a title track that holds none is stopped without an end.
+    // is never played again, and a title track that holds none is stopped without an end. A
+    // file the page could not fetch, decode or start (a phone that lost its network a moment,
+    // an output that would not wake) is tried again at its next start; a title track that
+    // failed is stopped without an end until then.
     void loaded(const SoundLoaded& sound);
     void failed(const SoundFailed& sound);
 
@@ -47,7 +50,7 @@ private:
 
     // Says once per file that it cannot be played; `name` is how the log names it.
     void reportUnplayable(const std::string& name, const std::string& why);
-    // A file that cannot be played: it is not played, and the track on it stops.
+    // A file that could not be played: the log says so once, and the track on it stops.
     void refuse(const std::string& url, std::optional<std::uint64_t> track,
                 media::MediaProblem problem);
 
@@ -55,8 +58,8 @@ private:
     const MediaManifest& manifest_;
     std::string appFolder_;
     std::set<std::string> reported_;
-    std::set<std::string> unplayable_;  // addresses beside the page
-    std::uint64_t stoppedTrack_ = 0;    // the generation of the last track stopped as unplayable
+    std::set<std::string> soundless_;  // addresses beside the page of files that hold no sound
+    std::uint64_t stoppedTrack_ = 0;   // the generation of the last track stopped as unplayable
     // The players' one music stream: the page tags each end it reports with the generation it
     // was given, so that the end of an older track is known to be stale.
     media::MusicStream music_;

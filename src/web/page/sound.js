@@ -58,9 +58,17 @@ async function decode(url) {
     return buffer;
 }
 
+// A file that could not be fetched or decoded is forgotten, so that its next start fetches it
+// again: a phone's network comes back.
 function decoded(url) {
     if (!audio.buffers.has(url)) {
-        audio.buffers.set(url, decode(url));
+        const promise = decode(url).then((buffer) => {
+            if (!buffer && audio.buffers.get(url) === promise) {
+                audio.buffers.delete(url);
+            }
+            return buffer;
+        });
+        audio.buffers.set(url, promise);
     }
     return audio.buffers.get(url);
 }
@@ -75,10 +83,18 @@ export function unlock(event) {
     if (!gestured) {
         gestured = true;
         mark('gesture', event.timeStamp);
-        audio.context = new AudioContext({ latencyHint: 'interactive' });
-        restLater();
         // Some browsers start sound only from within the gesture itself.
         prepareMusic();
+    }
+    // The output, at the first gesture, or at a later one should the browser have refused it
+    // (too many outputs open, no device yet): the short sounds wait for it.
+    if (!audio.context) {
+        try {
+            audio.context = new AudioContext({ latencyHint: 'interactive' });
+            restLater();
+        } catch (error) {
+            audio.context = null;
+        }
     }
     startMusic();  // again at every gesture, should a browser have refused it
 }
@@ -98,6 +114,7 @@ function restLater() {
     }, 1000);
 }
 
+// An output that would not wake is asked again at the next sound.
 function withOutput(start) {
     const context = audio.context;
     clearTimeout(restTimer);
@@ -179,6 +196,8 @@ function startMusic() {
     if (!element || !gestured || !element.paused) {
         return;
     }
+    // A refused start leaves the element waiting, paused: the next gesture starts it again, and
+    // the game's next start of the track makes a new one.
     element.play().then(() => {
         if (audio.element === element) {
             mark('music');
