@@ -3,7 +3,8 @@
 # it in Debian's headless Chromium from a local server: start-up to the title drawn, the bytes
 # before the title and with all four tracks, the title music after the first key, CPU of the
 # browser's processes on the title screen and in a round, and from the page's own trace the
-# time from a click to the gunshot's start and to the next frame.
+# time from a click to the gunshot's start and to the next frame; then Lighthouse's mobile
+# scores (web-lighthouse.mjs).
 #
 # Usage: tools/bench/web.sh [--native DIR] [--out DIR] [--desktop FIGURES]
 #   (defaults: build/bench, build/bench-web; FIGURES from tools/bench/measure.sh, for a desktop
@@ -27,5 +28,16 @@ scripts/web.sh --native "$native" --out "$out" >"$out.log" 2>&1 || { cat "$out.l
 # The pinned browser driver of the tests, installed beside the site.
 driver="$out/bench-driver"
 tests/web/install-driver.sh "$driver"
-cp tools/bench/web-measure.mjs tests/web/site.mjs "$driver/"
-exec node "$driver/web-measure.mjs" --site "$out/site" ${desktop:+--desktop "$desktop"}
+cp tools/bench/web-measure.mjs tests/web/site.mjs scripts/serve-site.mjs "$driver/"
+node "$driver/web-measure.mjs" --site "$out/site" ${desktop:+--desktop "$desktop"}
+
+# Lighthouse, pinned by its lockfile, installed once beside the site.
+lighthouse="$out/lighthouse"
+if ! cmp -s tools/bench/lighthouse/package-lock.json "$lighthouse/package-lock.json" ||
+    [ ! -d "$lighthouse/node_modules/lighthouse" ]; then
+    mkdir -p "$lighthouse"
+    cp tools/bench/lighthouse/package.json tools/bench/lighthouse/package-lock.json "$lighthouse/"
+    (cd "$lighthouse" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error)
+fi
+cp tools/bench/web-lighthouse.mjs scripts/serve-site.mjs "$lighthouse/"
+node "$lighthouse/web-lighthouse.mjs" --site "$out/site"
