@@ -11,8 +11,10 @@ test_pkgs=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev ope
            dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 
 # The browser edition: Debian's emscripten (node-acorn for its optimiser), the converters of its
-# media (Opus, WOFF2, PNG), and Debian's Chromium for its tests.
-web_pkgs=(emscripten node-acorn binaryen opus-tools woff2 imagemagick chromium)
+# media (Opus, PNG, WebP, faces cut to the game's characters as WOFF2, the app's icons drawn
+# from the game's SVG icon), and Debian's Chromium for its tests.
+web_pkgs=(emscripten node-acorn binaryen opus-tools imagemagick webp python3-fonttools python3-brotli
+          librsvg2-bin chromium)
 
 bench_pkgs=(libbenchmark-dev python3)
 

@@ -46,6 +46,7 @@ cmake --build "$out"
 echo "The browser edition is in $out/site"
 
 if [ -n "$serve" ]; then
-    echo "Serving Vescarro's Quorvane at http://127.0.0.1:$port/ (Ctrl+C stops)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out/site"
+    # Node's own server (scripts/serve-site.mjs): the precompressed copies, the caching the
+    # hashed names allow, and the service worker's updates, as any good static host gives them.
+    exec node scripts/serve-site.mjs "$out/site" "$port"
 fi

@@ -12,5 +12,5 @@ mkdir -p "$work" "$shots"
 "$here/install-driver.sh" "$work"
 
 # Run from the work folder, where Node finds the driver.
-cp "$here"/*.mjs "$work/"
+cp "$here"/*.mjs "$here/../../scripts/serve-site.mjs" "$work/"
 exec node "$work/phone.mjs" --site "$site" --shots "$shots"

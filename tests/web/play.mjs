@@ -31,7 +31,8 @@ fs.mkdirSync(shots, { recursive: true });
 
 // ---------------------------------------------------------------------------------------------
 // The site as any web host would serve it. Under /broken/ the same site, with one run-time
-// picture file that holds no picture and one whose pixels are all see-through but one.
+// picture file that holds no picture and one whose pixels are all see-through but one, and
+// WebP renditions that no browser can decode (the page falls back to the PNGs).
 const brokenPicture = 'Pictures/Front_Gangster.bmp';
 const seeThroughPicture = 'Pictures/Top_Right_Gangster.bmp';
 
@@ -84,6 +85,10 @@ const server = await serveSite(site, {
         }
         if (inSite === `/${seeThroughPicture}`) {
             return { url: inSite, rewrite: seeThrough };
+        }
+        // As a browser that cannot decode WebP finds the smaller renditions.
+        if (inSite.endsWith('.webp')) {
+            return { url: inSite, rewrite: () => Buffer.from('RIFF not a picture either') };
         }
         return { url: inSite, rewrite: null };
     },
@@ -491,6 +496,8 @@ await step('a real round: gangsters shot where they show, the score up, the pips
     // Whether a gangster shows is down to chance from the first moment.
     await checkLayout(p, 'frmGameMain', { chance: (name) => name.startsWith('img') });
     await screenshot(p, 'game');
+    const drawnFrom = await p.evaluate(() => document.querySelector('.background').currentSrc);
+    check(drawnFrom.endsWith('builtin/street.png'), `with no WebP to decode the street came from ${drawnFrom}`);
     // The street is drawn pixel for pixel: no smoothing, no shift.
     const boxes = Object.entries(desktop.frmGameMain.controls).map(([, c]) => c.rect);
     const opening = await clientShot(p);
@@ -618,13 +625,13 @@ const hidpi = await newGame({ scale: 2 });
 await step('at devicePixelRatio 2 the pictures come in their 2x renditions, at the same places', async () => {
     const p = hidpi.page;
     const title = await p.evaluate(() => document.querySelector('.background').currentSrc);
-    check(title.endsWith('builtin/title@2x.png'), `the title picture is ${title}`);
+    check(title.endsWith('builtin/title@2x.webp'), `the title picture is ${title}`);
     await checkLayout(p, 'frmTitle');
     await screenshot(p, 'title-2x');
     await p.click('[data-name="cmdPlay"]');
     await waitForScreen(p, 'frmGameMain');
     const game = await p.evaluate(() => document.querySelector('.background').currentSrc);
-    check(game.endsWith('builtin/street@2x.png'), `the street picture is ${game}`);
+    check(game.endsWith('builtin/street@2x.webp'), `the street picture is ${game}`);
     await screenshot(p, 'game-2x');
 });
 await hidpi.context.close();

@@ -7,6 +7,7 @@ import { boxOpen, openBox } from './boxes.js';
 import { closeMenu, menuKey, pressed } from './menus.js';
 import {
     decodeRunTimePictures, fetchRunTimePictures, inspect as inspectPicture, prefetchBuiltIns, runTimePicture,
+    useModernRenditions,
 } from './pictures.js';
 import {
     focusBack, onView, removeScreen, setCovered, setFirstDrawn, showInstead, showScreen, updateControls,
@@ -193,20 +194,44 @@ async function start() {
     listen();
 }
 
+// Once the title is up: what the player's first clicks need at once (the title music, the
+// round's run-time pictures), then, when the page is idle, what later screens will draw and the
+// copy kept for offline play.
 setFirstDrawn(() => {
     sound.afterTitle();
-    for (const face of document.fonts) {
-        face.load().catch(() => {});
-    }
-    prefetchBuiltIns(manifest.files);
+    fetchRunTimePictures(manifest.files);
+    const later = window.requestIdleCallback || ((work) => setTimeout(work, 200));
+    later(() => {
+        for (const face of document.fonts) {
+            face.load().catch(() => {});
+        }
+        prefetchBuiltIns(manifest.files);
+        keepForOffline();
+    }, { timeout: 2000 });
 });
+
+// The service worker (sw.js, written when the site is built) keeps the whole site for the next
+// visit, which then plays without a network, and takes a newer site as soon as one is served.
+// Asked for once the title is up, so that it never slows the title down; the game plays the same
+// without it.
+function keepForOffline() {
+    try {
+        if ('serviceWorker' in navigator) {
+            navigator.serviceWorker.register('sw.js').catch((error) => {
+                console.warn(`Vescarro's Quorvane will not be kept for offline play: ${error}`);
+            });
+        }
+    } catch (error) {
+        console.warn(`Vescarro's Quorvane will not be kept for offline play: ${error}`);
+    }
+}
 
 async function boot() {
     compileWasm();
     manifestReady = fetch('manifest.json').then((r) => r.json()).then((files) => {
         manifest = files;
         sound.useManifest(manifest);
-        fetchRunTimePictures(manifest.files);
+        useModernRenditions(manifest.modern);
     });
     await start();
 }

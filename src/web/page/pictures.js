@@ -10,15 +10,40 @@ const runTime = new Map();  // url -> {ok, width, height, failed}
 const bitmaps = new Map();  // url -> Promise<ImageBitmap|null>
 const ready = new Map();    // url -> ImageBitmap, once decoded
 
+// The built-in pictures' renditions in a smaller format (WebP), fetched in their place until the
+// browser shows it cannot decode one: then the original format, for good.
+let modern = {};
+let modernWorks = true;
+
+export function useModernRenditions(renditions) {
+    modern = renditions || {};
+}
+
+function modernOf(url) {
+    return modernWorks ? modern[url] : undefined;
+}
+
+async function fetchBitmap(url) {
+    const response = await fetch(url);
+    if (!response.ok) {
+        throw new Error(`${response.status}`);
+    }
+    return createImageBitmap(await response.blob());
+}
+
 function bitmap(url) {
     if (!bitmaps.has(url)) {
-        bitmaps.set(url, fetch(url)
-            .then((response) => (response.ok ? response.blob() : Promise.reject()))
-            .then((blob) => createImageBitmap(blob))
-            .then((decoded) => {
-                ready.set(url, decoded);
-                return decoded;
-            }, () => null));
+        const smaller = modernOf(url);
+        const decoding = smaller
+            ? fetchBitmap(smaller).catch(() => {
+                modernWorks = false;
+                return fetchBitmap(url);
+            })
+            : fetchBitmap(url);
+        bitmaps.set(url, decoding.then((decoded) => {
+            ready.set(url, decoded);
+            return decoded;
+        }, () => null));
     }
     return bitmaps.get(url);
 }
@@ -95,9 +120,14 @@ async function decodeLoaded(url, loaded) {
 
 const pictureFile = /\.(bmp|png|jpe?g|gif)$/i;
 
-// The run-time pictures of the site, fetched once for all games: the bytes as soon as the page
-// knows the files, while the game's code compiles; decoded once the game can say what they are.
+// The run-time pictures of the site, fetched once for all games: the bytes once the title is
+// drawn (on a slow network the title's own bytes come first; the round is what asks for these),
+// decoded once the game can say what they are.
 const loading = new Map();  // url -> Promise of the bytes or the failure
+let requested;
+const whenRequested = new Promise((resolve) => {
+    requested = resolve;
+});
 let decoding = null;
 
 export function fetchRunTimePictures(files) {
@@ -106,12 +136,14 @@ export function fetchRunTimePictures(files) {
             loading.set(url, load(url));
         }
     }
+    requested();
 }
 
+// Settles once every run-time picture fetched is decoded (or refused).
 export function decodeRunTimePictures() {
     if (!decoding) {
-        decoding = Promise.all([...loading].map(async ([url, loaded]) =>
-            runTime.set(url, await decodeLoaded(url, await loaded))));
+        decoding = whenRequested.then(() => Promise.all([...loading].map(async ([url, loaded]) =>
+            runTime.set(url, await decodeLoaded(url, await loaded)))));
     }
     return decoding;
 }
@@ -121,8 +153,8 @@ export function runTimePicture(url) {
     return runTime.get(url) || null;
 }
 
-// How many device pixels the screen on view shows to a pixel of its pictures; from 1.25 up the
-// rendition drawn at twice the size is the sharper one.
+// How many device pixels the screen on view shows to a pixel of its pictures: above one, the
+// rendition drawn at twice the size is the sharper one (as the browser would choose it).
 let drawScale = 1;
 
 export function setDrawScale(scale) {
@@ -130,7 +162,7 @@ export function setDrawScale(scale) {
 }
 
 function twice() {
-    return (window.devicePixelRatio || 1) * drawScale > 1.25;
+    return (window.devicePixelRatio || 1) * drawScale > 1.001;
 }
 
 // Decodes ahead the built-in pictures in the rendition this screen draws.
@@ -146,9 +178,17 @@ export function prefetchBuiltIns(files) {
 // A screen's own picture, behind everything, in the rendition its scale wants.
 export function setBackground(element, picture) {
     const url = picture.url2x && twice() ? picture.url2x : picture.url;
-    if (element.getAttribute('src') !== url) {
-        element.src = url;
+    if (element.dataset.url === url) {
+        return;
     }
+    element.dataset.url = url;
+    const smaller = modernOf(url);
+    element.onerror = smaller ? () => {
+        modernWorks = false;
+        element.onerror = null;
+        element.src = url;
+    } : null;
+    element.src = smaller || url;
 }
 
 // An image box draws its picture at the layout's size, from the rendition drawn at twice the

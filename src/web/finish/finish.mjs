@@ -1,0 +1,245 @@
+// Finishes the browser edition's site: lays the finished folder anew from the staging folder the
+// build fills, so that it is the same whatever was there before, with
+//   - content-hashed names (name.<hash>.ext) for the game's code and the faces, which change only
+//     with a build: a browser keeps them for a year and asks again only for a new name;
+//   - the installed app's manifest (quorvane.webmanifest) and its icons, drawn from the game's
+//     own icon;
+//   - a service worker (sw.js) that keeps the whole site for the next visit, so that the game
+//     plays without a network, and takes a newer site as soon as one is served;
+//   - a Brotli and a gzip copy beside every file that gains from one, for servers that send
+//     them as they are (scripts/serve-site.mjs).
+// Every reference stays relative: the site works the same from any static host and sub-path.
+//
+// Usage: node finish.mjs --staging DIR --site DIR --tools DIR --cache DIR [--rsvg PROGRAM]
+//   --tools  the folder where workbox-build is installed (npm ci of this folder's lockfile)
+//   --cache  compressed copies kept by content, so that a rebuild compresses only what changed
+
+import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const options = { rsvg: 'rsvg-convert' };
+for (let i = 2; i < process.argv.length; i += 2) {
+    const key = process.argv[i].replace(/^--/, '');
+    if (!['staging', 'site', 'tools', 'cache', 'rsvg'].includes(key) || i + 1 >= process.argv.length) {
+        console.error('usage: finish.mjs --staging DIR --site DIR --tools DIR --cache DIR [--rsvg PROGRAM]');
+        process.exit(2);
+    }
+    options[key] = process.argv[i + 1];
+}
+for (const required of ['staging', 'site', 'tools', 'cache']) {
+    if (!options[required]) {
+        console.error(`finish.mjs: --${required} is missing`);
+        process.exit(2);
+    }
+}
+
+const staging = path.resolve(options.staging);
+const finished = path.resolve(options.site);
+const work = `${finished}.new`;
+
+// The game's look on the player's home screen.
+const BACKGROUND = '#3a3632';
+const THEME = '#3a3632';
+const DESCRIPTION = "A 1920s shooting gallery with a history lesson attached: survive a gang's ambush "
+    + "on a street for 90 seconds, then read the gang boss's story.";
+
+// Files whose bytes the server may send compressed.
+const COMPRESSIBLE = /\.(html|js|mjs|css|json|wasm|svg|webmanifest|wav|bmp|txt)$/i;
+// Files whose references to the hashed names are rewritten.
+const REFERRING = /\.(html|js|mjs|css)$/i;
+
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+const posix = (p) => p.split(path.sep).join('/');
+
+function filesUnder(dir, base = dir) {
+    const out = [];
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+        const full = path.join(dir, entry.name);
+        if (entry.isDirectory()) {
+            out.push(...filesUnder(full, base));
+        } else if (entry.isFile()) {
+            out.push(posix(path.relative(base, full)));
+        }
+    }
+    return out.sort();
+}
+
+// ---------------------------------------------------------------------------------------------
+// A fresh copy of the staging folder.
+
+fs.rmSync(work, { recursive: true, force: true });
+fs.cpSync(staging, work, { recursive: true, preserveTimestamps: true });
+const at = (name) => path.join(work, name);
+
+// ---------------------------------------------------------------------------------------------
+// The icons and the web app manifest.
+
+// The icon drawn at `size` on the game's background with `padding` of it left around, or as it
+// is (round, on nothing) without a background.
+function drawIcon(size, out, { background = null, inner = 1 } = {}) {
+    let svg = fs.readFileSync(at('builtin/icon.svg'));
+    if (background) {
+        const side = size * inner;
+        const offset = (size - side) / 2;
+        svg = Buffer.from(`<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}" `
+            + `viewBox="0 0 ${size} ${size}"><rect width="${size}" height="${size}" fill="${background}"/>`
+            + `<image x="${offset}" y="${offset}" width="${side}" height="${side}" `
+            + `href="data:image/svg+xml;base64,${svg.toString('base64')}"/></svg>`);
+    }
+    const png = execFileSync(options.rsvg, ['--width', String(size), '--height', String(size), '--format', 'png'],
+                             { input: svg, maxBuffer: 64 << 20 });
+    fs.mkdirSync(path.dirname(at(out)), { recursive: true });
+    fs.writeFileSync(at(out), png);
+}
+
+drawIcon(192, 'icons/icon-192.png');
+drawIcon(512, 'icons/icon-512.png');
+// A maskable icon keeps what matters within the middle 80% circle: the round icon is drawn a
+// little smaller, on the background a launcher may crop to any shape.
+drawIcon(512, 'icons/icon-maskable-512.png', { background: BACKGROUND, inner: 0.78 });
+// iOS fills anything transparent with black and rounds the corners itself.
+drawIcon(180, 'icons/apple-touch-icon.png', { background: BACKGROUND, inner: 0.86 });
+
+const webManifest = {
+    name: "Vescarro's Quorvane",
+    short_name: 'Quorvane',
+    description: DESCRIPTION,
+    start_url: '.',
+    scope: '.',
+    display: 'fullscreen',
+    orientation: 'landscape',
+    background_color: BACKGROUND,
+    theme_color: THEME,
+    icons: [
+        { src: 'icons/icon-192.png', sizes: '192x192', type: 'image/png', purpose: 'any' },
+        { src: 'icons/icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'any' },
+        { src: 'icons/icon-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+    ],
+};
+fs.writeFileSync(at('quorvane.webmanifest'), `${JSON.stringify(webManifest, null, 2)}\n`);
+
+// ---------------------------------------------------------------------------------------------
+// Hashed names. The game's code after its WebAssembly, since quorvane.js names the .wasm.
+
+const textFiles = () => filesUnder(work).filter((f) => REFERRING.test(f));
+
+// Replaces every quoted or url()-ed reference to `from` (a path in the site) by `to`, written
+// relative to each referring file's folder.
+function rewriteReferences(from, to) {
+    for (const file of textFiles()) {
+        const dir = path.posix.dirname(file);
+        const relFrom = path.posix.relative(dir, from);
+        const relTo = path.posix.relative(dir, to);
+        const escaped = relFrom.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+        const pattern = new RegExp(`(["'(\`])(\\./)?${escaped}(?=[?#"'\`)])`, 'g');
+        const text = fs.readFileSync(at(file), 'utf8');
+        const next = text.replace(pattern, (_, quote, dot) => `${quote}${dot || ''}${relTo}`);
+        if (next !== text) {
+            fs.writeFileSync(at(file), next);
+        }
+    }
+}
+
+const hashedNames = {};
+function hashName(name) {
+    const bytes = fs.readFileSync(at(name));
+    const ext = path.posix.extname(name);
+    const hashed = `${name.slice(0, -ext.length)}.${sha256(bytes).slice(0, 10)}${ext}`;
+    fs.renameSync(at(name), at(hashed));
+    rewriteReferences(name, hashed);
+    hashedNames[name] = hashed;
+}
+
+for (const font of filesUnder(work).filter((f) => /^fonts\/[^/]+\.woff2$/.test(f))) {
+    hashName(font);
+}
+hashName('quorvane.wasm');
+hashName('quorvane.js');
+
+// ---------------------------------------------------------------------------------------------
+// The service worker.
+
+const tracks = JSON.parse(fs.readFileSync(at('manifest.json'), 'utf8')).tracks || {};
+const require = createRequire(path.join(path.resolve(options.tools), 'package.json'));
+const { generateSW } = require('workbox-build');
+const { count, size, warnings } = await generateSW({
+    globDirectory: work,
+    globPatterns: ['**/*'],
+    // A browser that plays Opus never fetches the tracks' WAVs: they are kept only when fetched,
+    // by a browser that needs them (below).
+    globIgnores: ['**/*.br', '**/*.gz', 'sw.js', ...Object.keys(tracks)],
+    swDest: at('sw.js'),
+    mode: 'production',
+    sourcemap: false,
+    inlineWorkboxRuntime: true,
+    skipWaiting: true,
+    clientsClaim: true,
+    cleanupOutdatedCaches: true,
+    // The hashed names are their own revision.
+    dontCacheBustURLsMatching: /\.[0-9a-f]{10}\.[a-z0-9]+$/,
+    // The page reads its own query (?trace): the same page, from the same cache.
+    ignoreURLParametersMatching: [/.*/],
+    directoryIndex: 'index.html',
+    maximumFileSizeToCacheInBytes: 64 << 20,
+    runtimeCaching: [{
+        urlPattern: ({ url }) => /\.wav$/i.test(url.pathname),
+        handler: 'StaleWhileRevalidate',
+        options: { cacheName: 'quorvane-tracks', cacheableResponse: { statuses: [200] } },
+    }],
+});
+for (const warning of warnings) {
+    console.warn(`finish.mjs: ${warning}`);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Precompressed copies, each kept only where it saves at least a twentieth of the bytes.
+
+const cache = path.resolve(options.cache);
+fs.mkdirSync(cache, { recursive: true });
+function compressed(bytes, kind) {
+    const key = path.join(cache, `${sha256(bytes)}.${kind}`);
+    if (fs.existsSync(key)) {
+        return fs.readFileSync(key);
+    }
+    const out = kind === 'br'
+        ? zlib.brotliCompressSync(bytes, {
+            params: {
+                [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+                [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+                [zlib.constants.BROTLI_PARAM_LGWIN]: zlib.constants.BROTLI_MAX_WINDOW_BITS,
+            },
+        })
+        : zlib.gzipSync(bytes, { level: zlib.constants.Z_BEST_COMPRESSION });
+    fs.writeFileSync(`${key}.tmp`, out);
+    fs.renameSync(`${key}.tmp`, key);
+    return out;
+}
+
+let before = 0;
+let after = 0;
+for (const file of filesUnder(work).filter((f) => COMPRESSIBLE.test(f))) {
+    const bytes = fs.readFileSync(at(file));
+    for (const [kind, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+        const out = compressed(bytes, kind);
+        if (out.length <= bytes.length * 0.95) {
+            fs.writeFileSync(at(file + ext), out);
+            if (kind === 'br') {
+                before += bytes.length;
+                after += out.length;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The finished folder, in one step.
+
+fs.rmSync(finished, { recursive: true, force: true });
+fs.renameSync(work, finished);
+const kib = (n) => `${Math.round(n / 1024)} KiB`;
+console.log(`finished ${finished}: ${Object.keys(hashedNames).length} hashed names, `
+    + `${count} files (${kib(size)}) kept for offline play, Brotli ${kib(before)} -> ${kib(after)}`);
