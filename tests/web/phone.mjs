@@ -102,6 +102,12 @@ async function outside(page) {
         const box = document.querySelector('dialog[open]');
         if (box) {
             inView('the box', box);
+            // Over the screen, in its middle, and no wider than it.
+            const b = box.getBoundingClientRect();
+            const w = document.querySelector('.window').getBoundingClientRect();
+            if (Math.abs((b.left + b.right) / 2 - (w.left + w.right) / 2) > 2 || b.width > w.width + 0.5) {
+                faults.push(`the box ${Math.round(b.width)} wide at ${Math.round(b.left)} over the screen ${Math.round(w.width)} wide at ${Math.round(w.left)}`);
+            }
             for (const button of box.querySelectorAll('button')) {
                 inView(`the box's ${button.textContent}`, button);
             }

@@ -81,10 +81,21 @@ window.addEventListener('keydown', (event) => {
     menuKey(event, screen.menus, letter);
 }, true);
 
+let touching = false;  // the last press was a finger's
+
 window.addEventListener('pointerdown', (event) => {
+    touching = event.pointerType === 'touch';
     sound.unlock(event);
     playerBack();
     pressed(event.target);
+}, true);
+
+// A finger held on the game opens no menu of the browser's (to save a picture, say): the
+// street is shot at, not pressed and held. A mouse's right button keeps the browser's menu.
+window.addEventListener('contextmenu', (event) => {
+    if (touching && event.target.closest && event.target.closest('.window')) {
+        event.preventDefault();
+    }
 }, true);
 
 // ---------------------------------------------------------------------------------------------

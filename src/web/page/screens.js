@@ -229,6 +229,7 @@ function placeWindow() {
     client.style.top = `${fit.bar}px`;
     client.style.transform = fit.s === 1 ? '' : `scale(${fit.s})`;
     document.documentElement.style.setProperty('--box-zoom', String(fit.b));
+    document.documentElement.style.setProperty('--screen-width', `${width}px`);
     root.style.left = `${snap((document.documentElement.clientWidth - width) / 2)}px`;
     root.style.top = `${snap((document.documentElement.clientHeight - height) / 2)}px`;
     // Buttons too small for a finger at this scale reach out where their neighbours leave room.
