@@ -17,6 +17,7 @@
 
 #include "FakePlatform.h"
 #include "Game.h"
+#include "WalkTo.h"
 #include "shell/Appearance.h"
 #include "shell/Controls.h"
 
@@ -50,15 +51,7 @@ struct Walk {
     explicit Walk(ScreenId id) {
         fake.random.last = 0.99F;
         game.shell().start();
-        if (id == ScreenId::GameMain) {
-            game.screen(ScreenId::Title).clickButton("cmdPlay");
-        } else if (id != ScreenId::Title) {
-            game.screen(ScreenId::Title).clickButton("cmdSkip");
-            for (ScreenId page = ScreenId::Info; page != id;
-                 page = static_cast<ScreenId>(static_cast<int>(page) + 1)) {
-                game.screen(page).clickButton("cmdForward");
-            }
-        }
+        vq::fakes::walkTo(game, id);
     }
 };
 

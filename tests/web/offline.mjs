@@ -11,6 +11,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { launchChromium, serveSite } from './site.mjs';
 import { FOREVER } from './serve-site.mjs';
+import { check, finish, step, waitForScreen } from './steps.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) =>
     (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
@@ -18,24 +19,6 @@ const site = path.resolve(args.site);
 const work = path.resolve(args.work);
 const here = path.dirname(new URL(import.meta.url).pathname);
 
-let passed = 0;
-let failed = 0;
-async function step(name, body) {
-    const started = Date.now();
-    try {
-        await body();
-        passed++;
-        console.log(`ok - ${name} (${Date.now() - started} ms)`);
-    } catch (error) {
-        failed++;
-        console.log(`not ok - ${name}\n    ${String(error.stack || error).replace(/\n/g, '\n    ')}`);
-    }
-}
-function check(condition, message) {
-    if (!condition) {
-        throw new Error(message);
-    }
-}
 function equal(actual, expected, what) {
     check(actual === expected, `${what}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
 }
@@ -252,15 +235,6 @@ await step('the server: a port already taken is said so, with a failing exit cod
 
 const browser = await launchChromium();
 
-async function waitForScreen(page, name, timeout = 15000) {
-    try {
-        await page.waitForFunction((n) => document.body.dataset.drawn === n, name, { timeout });
-    } catch {
-        const now = await page.evaluate(() => ({ ...document.body.dataset }));
-        throw new Error(`${name} was not drawn: the page shows ${JSON.stringify(now)}`);
-    }
-}
-
 // The page under the service worker, once it has kept the whole site.
 async function waitForKeeper(page) {
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null &&
@@ -370,5 +344,4 @@ await step('updated: a newer site served is taken after a reload or two', async 
 });
 
 await browser.close();
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish();

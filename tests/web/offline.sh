@@ -11,5 +11,5 @@ mkdir -p "$work"
 "$here/install-driver.sh" "$work"
 
 # Run from the work folder, where Node finds the driver.
-cp "$here/offline.mjs" "$here/site.mjs" "$here/../../scripts/serve-site.mjs" "$work/"
+cp "$here/offline.mjs" "$here/site.mjs" "$here/steps.mjs" "$here/../../scripts/serve-site.mjs" "$work/"
 exec node "$work/offline.mjs" --site "$site" --work "$work"

@@ -8,6 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { launchChromium, serveSite } from './site.mjs';
+import { check, finish, step, waitForScreen } from './steps.mjs';
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -21,27 +22,6 @@ const shots = path.resolve(options.shots);
 fs.mkdirSync(shots, { recursive: true });
 const server = await serveSite(path.resolve(options.site));
 const browser = await launchChromium();
-
-let passed = 0;
-let failed = 0;
-
-async function step(name, body) {
-    const started = Date.now();
-    try {
-        await body();
-        passed++;
-        console.log(`ok - ${name} (${Date.now() - started} ms)`);
-    } catch (error) {
-        failed++;
-        console.log(`not ok - ${name}\n    ${String(error.stack || error).replace(/\n/g, '\n    ')}`);
-    }
-}
-
-function check(condition, message) {
-    if (!condition) {
-        throw new Error(message);
-    }
-}
 
 // The devices: a phone held across, a tablet held across, a 1024 x 600 laptop less its browser's
 // bars, a 2560 x 1440 monitor. `touch` devices are played by taps.
@@ -60,16 +40,6 @@ async function open(device) {
     await page.goto(server.origin + '/');
     await waitForScreen(page, 'frmTitle');
     return { context, page, errors, touch: Boolean(devices[device].hasTouch) };
-}
-
-async function waitForScreen(page, name) {
-    try {
-        await page.waitForFunction((n) => document.body.dataset.screen === n &&
-                                          document.body.dataset.drawn === n, name, { timeout: 15000 });
-    } catch (error) {
-        const now = await page.evaluate(() => ({ ...document.body.dataset }));
-        throw new Error(`${name} was not drawn: the page shows ${JSON.stringify(now)}`);
-    }
 }
 
 // A tap where the device has a touch screen, a click where it has a mouse, at the middle of
@@ -344,5 +314,4 @@ await step('held upright, a phone asks to be turned, and the round waits until i
 
 await browser.close();
 server.close();
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed > 0 ? 1 : 0);
+finish();

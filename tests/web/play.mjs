@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { decodePng } from './png.mjs';
 import { launchChromium, serveSite } from './site.mjs';
+import { check, finish, step, waitForScreen } from './steps.mjs';
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -97,30 +98,6 @@ const origin = server.origin;
 
 const browser = await launchChromium();
 
-// ---------------------------------------------------------------------------------------------
-// Steps.
-
-let passed = 0;
-let failed = 0;
-
-async function step(name, body) {
-    const started = Date.now();
-    try {
-        await body();
-        passed++;
-        console.log(`ok - ${name} (${Date.now() - started} ms)`);
-    } catch (error) {
-        failed++;
-        console.log(`not ok - ${name}\n    ${String(error.stack || error).replace(/\n/g, '\n    ')}`);
-    }
-}
-
-function check(condition, message) {
-    if (!condition) {
-        throw new Error(message);
-    }
-}
-
 // The same values, whatever the order of an object's keys.
 function canonical(value) {
     if (Array.isArray(value)) {
@@ -152,16 +129,6 @@ async function newGame({ scale = 1, at = '/' } = {}) {
     await page.goto(`${origin}${at}${at.includes('?') ? '&' : '?'}zoom=1`);
     await waitForScreen(page, 'frmTitle');
     return { context, page, consoleLines, errors };
-}
-
-async function waitForScreen(page, name) {
-    try {
-        await page.waitForFunction((n) => document.body.dataset.screen === n &&
-                                          document.body.dataset.drawn === n, name, { timeout: 10000 });
-    } catch (error) {
-        const now = await page.evaluate(() => ({ ...document.body.dataset }));
-        throw new Error(`${name} was not drawn: the page shows ${JSON.stringify(now)}`);
-    }
 }
 
 async function screenshot(page, name) {
@@ -638,5 +605,4 @@ await hidpi.context.close();
 
 await browser.close();
 server.close();
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed > 0 ? 1 : 0);
+finish();
