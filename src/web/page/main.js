@@ -206,19 +206,19 @@ async function start() {
 }
 
 // Once the title is up: what the player's first clicks need at once (the title music, the
-// round's run-time pictures), then, when the page is idle, what later screens will draw and the
-// copy kept for offline play.
+// round's run-time pictures); then, once the title track can play through (or ten seconds on),
+// what later screens will draw and the copy kept for offline play.
 setFirstDrawn(() => {
     sound.afterTitle();
     fetchRunTimePictures(manifest.files);
-    const later = window.requestIdleCallback || ((work) => setTimeout(work, 200));
-    later(() => {
+    const tenSeconds = new Promise((resolve) => setTimeout(resolve, 10000));
+    Promise.race([sound.firstTrack(), tenSeconds]).then(() => {
         for (const face of document.fonts) {
             face.load().catch(() => {});
         }
         prefetchBuiltIns(manifest.files);
         keepForOffline();
-    }, { timeout: 2000 });
+    });
 });
 
 // The service worker (sw.js, written when the site is built) keeps the whole site for the next

@@ -21,6 +21,21 @@ let manifest = { files: [], tracks: {} };
 let gestured = false;
 let titleDrawn = false;
 
+// Settles once the first title track can play through, or cannot be played: what the page
+// fetches for later screens waits for it, so that on a slow network the player's first click
+// finds the music there.
+let firstTrackSettled;
+const whenFirstTrackSettled = new Promise((resolve) => {
+    firstTrackSettled = resolve;
+});
+
+export function firstTrack() {
+    if (!audio.wanted && !audio.element) {
+        firstTrackSettled();  // no music to wait for
+    }
+    return whenFirstTrackSettled;
+}
+
 export function useManifest(files) {
     manifest = files;
 }
@@ -170,10 +185,12 @@ function prepareMusic() {
             element.src = sources[source];
             startMusic();
         } else {
+            firstTrackSettled();
             const network = element.error && element.error.code === MediaError.MEDIA_ERR_NETWORK;
             send({ type: 'soundFailed', ...track, failed: network ? 0 : 'decode' });
         }
     });
+    element.addEventListener('canplaythrough', firstTrackSettled, { once: true });
     element.addEventListener('loadedmetadata', () => {
         if (current()) {
             send({ type: 'soundLoaded', ...track, seconds: seconds(element.duration) });
