@@ -50,6 +50,7 @@ const index = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
 const wasm = index.match(/href="(quorvane\.[0-9a-f]{8,}\.wasm)"/)?.[1];
 const code = index.match(/src="(quorvane\.[0-9a-f]{8,}\.js)"/)?.[1];
 const face = index.match(/href="(fonts\/OCRB\.[0-9a-f]{8,}\.woff2)"/)?.[1];
+const page = index.match(/src="(main\.[0-9a-f]{8,}\.js)"/)?.[1];
 
 // ---------------------------------------------------------------------------------------------
 // The finished site.
@@ -61,15 +62,17 @@ function pngSize(file) {
 }
 
 await step('the finished site: hashed names referenced, the app manifest and its icons', async () => {
-    check(wasm && code && face, `index.html names no hashed code, WebAssembly or face: ${index}`);
-    for (const name of [wasm, code, face]) {
+    check(wasm && code && face && page, `index.html names no hashed page, code, WebAssembly or face: ${index}`);
+    for (const name of [wasm, code, face, page]) {
         check(fs.existsSync(path.join(site, name)), `${name} is not in the site`);
     }
-    for (const name of ['quorvane.wasm', 'quorvane.js', 'fonts/OCRB.woff2']) {
+    // The page's modules are one bundle, fetched by nothing else.
+    for (const name of ['quorvane.wasm', 'quorvane.js', 'fonts/OCRB.woff2', 'main.js', 'screens.js']) {
         check(!fs.existsSync(path.join(site, name)), `${name} is still there under its plain name`);
     }
-    check(fs.readFileSync(path.join(site, 'main.js'), 'utf8').includes(`fetch('${wasm}')`),
-          `main.js does not fetch ${wasm}`);
+    check(!index.includes('modulepreload'), 'index.html still fetches the bundled modules ahead');
+    check(/fetch\(["']quorvane\.[0-9a-f]{8,}\.wasm["']\)/.test(fs.readFileSync(path.join(site, page), 'utf8'))
+          && fs.readFileSync(path.join(site, page), 'utf8').includes(wasm), `${page} does not fetch ${wasm}`);
     check(fs.readFileSync(path.join(site, 'fonts/fonts.css'), 'utf8').includes(`url("${path.basename(face)}")`),
           `fonts.css does not name ${face}`);
     const app = JSON.parse(fs.readFileSync(path.join(site, 'quorvane.webmanifest'), 'utf8'));

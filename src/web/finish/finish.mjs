@@ -1,5 +1,6 @@
 // Finishes the browser edition's site: lays the finished folder anew from the staging folder the
 // build fills, so that it is the same whatever was there before, with
+//   - the page's modules bundled into one small main.js (esbuild);
 //   - content-hashed names (name.<hash>.ext) for the game's code and the faces, which change only
 //     with a build: a browser keeps them for a year and asks again only for a new name;
 //   - the installed app's manifest (quorvane.webmanifest) and its icons, drawn from the game's
@@ -11,7 +12,8 @@
 // Every reference stays relative: the site works the same from any static host and sub-path.
 //
 // Usage: node finish.mjs --staging DIR --site DIR --tools DIR --cache DIR [--rsvg PROGRAM]
-//   --tools  the folder where workbox-build is installed (npm ci of this folder's lockfile)
+//   --tools  the folder where workbox-build and esbuild are installed (npm ci of this folder's
+//            lockfile)
 //   --cache  compressed copies kept by content, so that a rebuild compresses only what changed
 
 import { execFileSync } from 'node:child_process';
@@ -123,6 +125,31 @@ const webManifest = {
 fs.writeFileSync(at('quorvane.webmanifest'), `${JSON.stringify(webManifest, null, 2)}\n`);
 
 // ---------------------------------------------------------------------------------------------
+// The page's modules as one small file: on a slow network every request costs a round trip.
+
+const require = createRequire(path.join(path.resolve(options.tools), 'package.json'));
+const { buildSync } = require('esbuild');
+const pageModules = filesUnder(work).filter((f) => /^[^/]+\.js$/.test(f) && f !== 'quorvane.js');
+buildSync({
+    entryPoints: [at('main.js')],
+    bundle: true,
+    format: 'esm',
+    minify: true,
+    target: ['es2020'],
+    outfile: at('main.js'),
+    allowOverwrite: true,
+    logLevel: 'warning',
+});
+for (const module of pageModules.filter((f) => f !== 'main.js')) {
+    fs.rmSync(at(module));
+}
+// What index.html fetched ahead of main.js's imports is in main.js now.
+const page = fs.readFileSync(at('index.html'), 'utf8');
+fs.writeFileSync(at('index.html'), page
+    .replace(/^<!-- The modules main\.js imports[^\n]*-->\n/m, '')
+    .replace(/^<link rel="modulepreload"[^>]*>\n/gm, ''));
+
+// ---------------------------------------------------------------------------------------------
 // Hashed names. The game's code after its WebAssembly, since quorvane.js names the .wasm.
 
 const textFiles = () => filesUnder(work).filter((f) => REFERRING.test(f));
@@ -159,12 +186,12 @@ for (const font of filesUnder(work).filter((f) => /^fonts\/[^/]+\.woff2$/.test(f
 }
 hashName('quorvane.wasm');
 hashName('quorvane.js');
+hashName('main.js');
 
 // ---------------------------------------------------------------------------------------------
 // The service worker.
 
 const tracks = JSON.parse(fs.readFileSync(at('manifest.json'), 'utf8')).tracks || {};
-const require = createRequire(path.join(path.resolve(options.tools), 'package.json'));
 const { generateSW } = require('workbox-build');
 const { count, size, warnings } = await generateSW({
     globDirectory: work,
