@@ -1,17 +1,15 @@
 // The browser edition's site served as any static web host would serve it, on 127.0.0.1, and
 // Debian's Chromium started headless the way this machine lets it run: what the tests and the
 // bench share.
-import http from 'node:http';
 import { chromium } from 'playwright-core';
 // The players' server (scripts/serve-site.mjs), copied beside this module.
-import { siteHandler } from './serve-site.mjs';
+import { serve } from './serve-site.mjs';
 
 // Serves `site` at a free port as ./play --web serves it; gives its origin and a way to stop.
 // `pages` are extra pages by path; `answer(url)` may serve another path of the site, or its bytes
 // changed by `rewrite(body)` (sent uncompressed).
 export async function serveSite(site, { pages = {}, answer = null } = {}) {
-    const server = http.createServer(siteHandler(site, { pages, answer }));
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const server = await serve(site, 0, { pages, answer });
     return {
         origin: `http://127.0.0.1:${server.address().port}`,
         close: () => {

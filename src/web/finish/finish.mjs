@@ -22,6 +22,8 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import zlib from 'node:zlib';
+// What the players' server keeps for a year is what this step names by content.
+import { HASHED } from '../../../scripts/serve-site.mjs';
 
 const options = { rsvg: 'rsvg-convert' };
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -207,7 +209,7 @@ const { count, size, warnings } = await generateSW({
     clientsClaim: true,
     cleanupOutdatedCaches: true,
     // The hashed names are their own revision.
-    dontCacheBustURLsMatching: /\.[0-9a-f]{10}\.[a-z0-9]+$/,
+    dontCacheBustURLsMatching: HASHED,
     // The page reads its own query (?trace): the same page, from the same cache.
     ignoreURLParametersMatching: [/.*/],
     directoryIndex: 'index.html',

@@ -8,7 +8,8 @@ import { drawPicture, setBackground, setDrawScale } from './pictures.js';
 import { mark, painted } from './trace.js';
 
 const stage = document.getElementById('stage');
-// {view, root, client, controls: [elements], meters: Map, menus: [...], buttons: [elements]}
+// {view, root, bar, client, background, controls: [elements], meters: Map, menus: [...],
+//  buttons: [elements]}
 let screen = null;
 let whenFirstDrawn = () => {};
 let whenCovered = () => {};
@@ -195,7 +196,6 @@ export function showScreen(view) {
             button.setAttribute('aria-description', b.description);
         }
         place(button, b.rect);
-        button.dataset.rect = JSON.stringify(b.rect);
         button.addEventListener('click', () => send({ type: 'button', screen: view.name, button: b.name }));
         return button;
     });
@@ -203,7 +203,10 @@ export function showScreen(view) {
     client.addEventListener('pointerdown', (event) => clientPressed(event, view, client));
     root.append(menus.bar, client);
     stage.replaceChildren(root);
-    screen = { view, root, client, controls, meters, menus: menus.menus, buttons };
+    screen = {
+        view, root, bar: menus.bar, client, background: client.querySelector('.background'), controls, meters,
+        menus: menus.menus, buttons,
+    };
     placeWindow();
     applyMeters(view.meters);
     document.body.dataset.screen = view.name;
@@ -215,7 +218,7 @@ export function showScreen(view) {
 // As large as the viewport allows, in the middle of the page, on whole device pixels: a picture
 // drawn half a pixel off would be smudged by the browser's smoothing.
 function placeWindow() {
-    const { view, root, client, buttons } = screen;
+    const { view, root, bar, client, background, buttons } = screen;
     fit = fitView(view);
     setDrawScale(fit.s);
     const ratio = window.devicePixelRatio || 1;
@@ -225,7 +228,7 @@ function placeWindow() {
     root.style.width = `${width}px`;
     root.style.height = `${height}px`;
     root.style.setProperty('--bar-zoom', String(fit.b));
-    root.querySelector('.menubar').style.width = `${width / fit.b}px`;
+    bar.style.width = `${width / fit.b}px`;
     client.style.top = `${fit.bar}px`;
     client.style.transform = fit.s === 1 ? '' : `scale(${fit.s})`;
     document.documentElement.style.setProperty('--box-zoom', String(fit.b));
@@ -243,8 +246,8 @@ function placeWindow() {
             drawPicture(element, element.picture);  // in the rendition this scale wants
         }
     }
-    if (view.background.url) {
-        setBackground(root.querySelector('.background'), view.background);
+    if (background) {
+        setBackground(background, view.background);
     }
     showTurnRequest(fit.turn);
 }
