@@ -458,6 +458,12 @@ await first.context.close();
 const round = await newGame({ at: '/broken/?trace' });
 await step('a real round: gangsters shot where they show, the score up, the pips down, the end', async () => {
     const p = round.page;
+    // The title's own picture, whose WebP will not decode, comes from its PNG.
+    const titleFrom = () => p.evaluate(() => document.querySelector('.background').currentSrc);
+    await p.waitForFunction(() => document.querySelector('.background').currentSrc.endsWith('builtin/title.png'),
+                            null, { timeout: 5000 }).catch(async () => {
+        throw new Error(`with no WebP to decode the title came from ${await titleFrom()}`);
+    });
     await p.click('[data-name="cmdPlay"]');
     await waitForScreen(p, 'frmGameMain');
     // Whether a gangster shows is down to chance from the first moment.
