@@ -15,6 +15,7 @@ public:
     void setFileName(const std::string& /*path*/) override {}
     void setCommand(const std::string& /*command*/) override {}
     void setNotify(std::function<void(std::int16_t)> /*handler*/) override {}
+    void setBalance(float /*balance*/) override {}
 };
 
 class Silence : public SoundSystem {
@@ -58,12 +59,20 @@ public:
         }
     }
 
+    void setBalance(float balance) override {
+        balance_ = balance;
+        if (real_) {
+            real_->setBalance(balance);
+        }
+    }
+
     void attach(std::unique_ptr<SoundPlayer> real) {
         owner_ = nullptr;
         real_ = std::move(real);
         if (notify_) {
             real_->setNotify(notify_);
         }
+        real_->setBalance(balance_);
         for (const auto& [isFileName, value] : std::exchange(writes_, {})) {
             if (isFileName) {
                 real_->setFileName(value);
@@ -80,6 +89,7 @@ private:
     std::unique_ptr<SoundPlayer> real_;
     std::vector<std::pair<bool, std::string>> writes_;
     std::function<void(std::int16_t)> notify_;
+    float balance_ = 0.0F;
 };
 
 AsyncSound::AsyncSound(Factory factory) {

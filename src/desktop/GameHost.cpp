@@ -1,5 +1,6 @@
 #include "desktop/GameHost.h"
 
+#include <QAccessible>
 #include <algorithm>
 
 #include "desktop/ScreenWindow.h"
@@ -18,9 +19,12 @@ GameHost::GameHost(Game& game, const WallClock& wall)
     connect(&timer_, &QTimer::timeout, this, &GameHost::wake);
     clock_.setRearm([this] { arm(); });
     game_.shell().setObserver(this);
+    QAccessible::installActivationObserver(this);
+    updateKeyboardPlay();
 }
 
 GameHost::~GameHost() {
+    QAccessible::removeActivationObserver(this);
     clock_.setRearm(nullptr);
     game_.shell().setObserver(nullptr);
     for (auto& w : windows_) {
@@ -69,6 +73,35 @@ void GameHost::syncWindows() {
     for (auto& w : windows_) {
         if (w) {
             w->sync();
+        }
+    }
+    announce();
+}
+
+void GameHost::announce() {
+    if (const std::optional<std::string> text = game_.shell().announcements().take()) {
+        announcer_.say(frontWindow(), *text);
+    }
+}
+
+void GameHost::setKeyboardPlayAsked(bool asked) {
+    keyboardPlayAsked_ = asked;
+    updateKeyboardPlay();
+}
+
+void GameHost::accessibilityActiveChanged(bool /*active*/) {
+    updateKeyboardPlay();
+}
+
+void GameHost::updateKeyboardPlay() {
+    const bool on = keyboardPlayAsked_ || QAccessible::isActive();
+    if (on == game_.shell().keyboardPlay()) {
+        return;
+    }
+    game_.shell().setKeyboardPlay(on);
+    for (auto& w : windows_) {
+        if (w) {
+            w->setAccessibleDescription(QString::fromStdString(w->screen().accessibleDescription()));
         }
     }
 }
@@ -126,6 +159,7 @@ void GameHost::boxOpening() {
             w->paintNow();
         }
     }
+    announce();  // the end of a round, before its box
 }
 
 // Without a window manager nobody hands the focus back when a box closes, and a round would

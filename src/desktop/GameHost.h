@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "desktop/Announcer.h"
 #include "shell/GameClock.h"
 #include "shell/Shell.h"
 #include "shell/WallClock.h"
@@ -22,7 +24,7 @@ class ScreenWindow;
 // Runs the game on Qt's event loop: a window for every loaded screen, game time on a wall
 // clock by the rules of GameClock, and one precise timer armed for the next due tick. Nothing
 // polls.
-class GameHost : public QObject, public ShellObserver {
+class GameHost : public QObject, public ShellObserver, public QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     // `wall` is the machine's steady clock unless a test brings one of its own.
@@ -40,6 +42,11 @@ public:
     // What the wake-up timer does when it fires: runs every tick due by now.
     void wake();
 
+    // Keyboard play (the number keys shoot) is on while the player asked for it on the command
+    // line or an assistive technology is active.
+    void setKeyboardPlayAsked(bool asked);
+    void updateKeyboardPlay();
+
     ScreenWindow* window(ScreenId id) const;
     // The window of the screen on view, over which boxes open; null when there is none.
     QWidget* frontWindow() const;
@@ -53,11 +60,16 @@ public:
     void boxClosed() override;
     void programEnded() override;
 
+    // QAccessible::ActivationObserver: a screen reader came or went.
+    void accessibilityActiveChanged(bool active) override;
+
 private:
     static const WallClock& steadyClock();
     void arm();
     void syncWindows();
     void retire(ScreenWindow* window);
+    // Says what the game has to tell a screen reader now, if anything.
+    void announce();
 
     Game& game_;
     GameClock clock_;
@@ -66,6 +78,8 @@ private:
     std::optional<ScreenId> front_;
     // Windows of unloaded screens, waiting for their own handlers to return before they go.
     std::vector<QPointer<ScreenWindow>> retired_;
+    Announcer announcer_;
+    bool keyboardPlayAsked_ = false;
 };
 
 }  // namespace vq::view

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -110,7 +111,7 @@ ScreenWindow::ScreenWindow(Screen& screen, GameHost& host)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), screen_(screen), host_(host) {
     installAccessibleFactory();
     setWindowTitle(QString::fromUtf8(kCaption));
-    setAccessibleDescription(QString::fromUtf8(screen.design().description));
+    setAccessibleDescription(QString::fromStdString(screen.accessibleDescription()));
     setObjectName(QString::fromUtf8(screen.design().name));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -234,6 +235,21 @@ void ScreenWindow::changeEvent(QEvent* event) {
         screen_.loaded()) {
         host_.setAway(!isActiveWindow());
     }
+}
+
+// A number key that no button took, from the top row or the keypad: the screen decides whether
+// it means anything (on the street, in keyboard play, a shot).
+void ScreenWindow::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9 && mods == Qt::NoModifier) {
+        const int number = event->key() - Qt::Key_0;
+        if (!event->isAutoRepeat()) {  // a key held down is one shot, as a button held is
+            host_.dispatch([this, number] { screen_.pressNumberKey(number); });
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // The window manager's close (such as Alt+F4) unloads the screen like any other unload.

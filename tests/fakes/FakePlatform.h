@@ -143,11 +143,20 @@ public:
     void setFileName(const std::string& path) override {
         log_.push_back(name_ + " FileName " + path);
     }
-    void setCommand(const std::string& command) override { log_.push_back(name_ + " " + command); }
+    void setCommand(const std::string& command) override {
+        log_.push_back(name_ + " " + command);
+        if (command == "Sound") {
+            sounds.push_back(balance);
+        }
+    }
     void setNotify(std::function<void(std::int16_t)> handler) override {
         notify = std::move(handler);
     }
+    void setBalance(float b) override { balance = b; }
     std::function<void(std::int16_t)> notify;
+    float balance = 0.0F;
+    // The balance of each "Sound", in order: where the player heard it.
+    std::vector<float> sounds;
 
 private:
     std::string name_;

@@ -83,6 +83,18 @@ void InfoPage::build(Form& form) {
     }
 }
 
+std::vector<std::string> InfoPage::readOnArrival() const {
+    std::vector<std::string> names;
+    if (const Form* f = form()) {
+        for (const auto& control : f->controls()) {
+            if (control->kind() == ControlKind::Label && control->visible()) {
+                names.push_back(control->name());
+            }
+        }
+    }
+    return names;
+}
+
 void InfoPage::onLoad() {
     if (id() == ScreenId::Info) {
         mainText_->setCaption(pageOneText());

@@ -9,6 +9,9 @@ class InfoPage : public Screen {
 public:
     InfoPage(Shell& shell, ScreenId id);
 
+    // The page's texts, in the order they are drawn: its story is read as the page comes.
+    std::vector<std::string> readOnArrival() const override;
+
 protected:
     void build(Form& form) override;
     void onLoad() override;

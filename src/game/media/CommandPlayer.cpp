@@ -1,5 +1,8 @@
 #include "media/CommandPlayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vq::media {
 
 void MusicStream::ended(std::uint64_t generation) {
@@ -22,6 +25,11 @@ void CommandPlayer::setCommand(const std::string& command) {
             playOnce();
         }
     }
+}
+
+void CommandPlayer::setBalance(float balance) {
+    // Beyond an edge is heard from that edge; no number at all, from the middle.
+    balance_ = std::isnan(balance) ? 0.0F : std::clamp(balance, -1.0F, 1.0F);
 }
 
 // "Open" on a player that has a file open gives that file up first.

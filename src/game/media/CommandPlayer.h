@@ -44,11 +44,14 @@ public:
     void setNotify(std::function<void(std::int16_t)> handler) final {
         notify_ = std::move(handler);
     }
+    void setBalance(float balance) final;
 
 protected:
     // A player that goes stops its track and lets go of its file: the sound system's player
     // calls this from its destructor, while it can still do so.
     void release() { close(); }
+    // Where "Sound" is heard across the stereo field, -1 to 1.
+    float balance() const { return balance_; }
     // The media path that the last "Open" named.
     const std::string& openedName() const { return openedName_; }
 
@@ -82,6 +85,7 @@ private:
     bool playing_ = false;
     std::uint64_t generation_ = 0;
     std::function<void(std::int16_t)> notify_;
+    float balance_ = 0.0F;
 };
 
 }  // namespace vq::media

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "shell/Controls.h"
 #include "shell/Geometry.h"
@@ -71,6 +73,8 @@ struct EnemyPosition {
     // What a screen reader says of the gangster at this place, waiting and firing.
     const char* idleDescription;
     const char* firingDescription;
+    // Where it stands, as a reader says it: "Gangster in the alley", "key 3, in the alley".
+    const char* place;
 };
 
 inline constexpr std::array<EnemyPosition, 5> kPositions = {{
@@ -88,7 +92,8 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "\\Pictures\\Front_Gangster.bmp",
      "\\Pictures\\Front_Gangster_Shooting.bmp",
      "Gangster in the billiard hall doorway",
-     "Gangster in the billiard hall doorway, firing"},
+     "Gangster in the billiard hall doorway, firing",
+     "in the billiard hall doorway"},
     {"TL",
      "imgTLEnemy",
      {7000, 4890},
@@ -103,7 +108,8 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "\\Pictures\\Top_Left_Gangster.bmp",
      "\\Pictures\\Top_Left_Gangster_Shooting.bmp",
      "Gangster in the alley",
-     "Gangster in the alley, firing"},
+     "Gangster in the alley, firing",
+     "in the alley"},
     {"TR",
      "imgTREnemy",
      {8640, 1650},
@@ -118,7 +124,8 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "\\Pictures\\Top_Right_Gangster.bmp",
      "\\Pictures\\Top_Right_Gangster_Shooting.bmp",
      "Gangster at a window above the café",
-     "Gangster at a window above the café, firing"},
+     "Gangster at a window above the café, firing",
+     "at a window above the café"},
     {"BL",
      "imgBLEnemy",
      {5040, 4305},
@@ -133,7 +140,8 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "\\Pictures\\Bottom_Left_Gangster.bmp",
      "\\Pictures\\Bottom_Left_Gangster_Shooting.bmp",
      "Gangster at the billiard hall window",
-     "Gangster at the billiard hall window, firing"},
+     "Gangster at the billiard hall window, firing",
+     "at the billiard hall window"},
     {"BR",
      "imgBREnemy",
      {11040, 4845},
@@ -148,8 +156,27 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "\\Pictures\\Front_Gangster.bmp",
      "\\Pictures\\Front_Gangster_Shooting.bmp",
      "Gangster in the hotel doorway",
-     "Gangster in the hotel doorway, firing"},
+     "Gangster in the hotel doorway, firing",
+     "in the hotel doorway"},
 }};
+
+// Keyboard play: the keys 1 to 5 stand for the places in their order across the street, from
+// left to right.
+constexpr std::array<std::size_t, kPositions.size()> placesLeftToRight() {
+    std::array<std::size_t, kPositions.size()> order{};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+        return kPositions[a].boxTopLeft.x < kPositions[b].boxTopLeft.x;
+    });
+    return order;
+}
+inline constexpr std::array<std::size_t, kPositions.size()> kPlacesLeftToRight =
+    placesLeftToRight();
+
+// What a screen reader's own commands do to a gangster: shoot him, as a click at his middle.
+inline constexpr const char* kShootAction = "shoot";
 
 // The order in which Load enables and Unload disables the Show timers.
 inline constexpr std::array<int, 5> kShowTimerSwitchOrder = {0, 4, 3, 2, 1};  // F, BR, BL, TR, TL

@@ -35,6 +35,7 @@ void GameScreen::build(Form& form) {
         const EnemyPosition& p = kPositions[i];
         c_.enemies[i].box = &form.add<ImageBox>(
             p.box, p.boxTopLeft, pictures.builtIn(p.builtInIdle), false, p.idleDescription);
+        c_.enemies[i].box->setAction(kShootAction);
     }
 
     c_.tmrFormSize = &form.addTimer(
@@ -59,6 +60,9 @@ void GameScreen::build(Form& form) {
 
 void GameScreen::onLoad() {
     roundOver_ = false;
+    hitTaken_ = false;
+    gunshotBalance_ = 0.0F;
+    shell().announcements().clear();
     for (int i : kShowTimerSwitchOrder) {
         c_.enemies[static_cast<std::size_t>(i)].show->setEnabled(true);
     }
@@ -91,12 +95,21 @@ void GameScreen::onUnload() {
     Module1& m = state();
     m.Invincible = kFalse;
     m.ShowShots = kFalse;
+    if (!roundOver_) {
+        shell().announcements().clear();  // the street is gone: what it had to tell is past
+    }
 }
 
 void GameScreen::roundClockTick() {
     Module1& m = state();
     addSaturating(m.TimeLeft, -1);
     c_.lblTime->setCaption("Time: " + std::to_string(m.TimeLeft));
+    const int left = m.TimeLeft;
+    if (left == 60 || left == 30 || left == 10 || left == 5) {
+        announce("clock", std::to_string(left) + " seconds left.");
+    } else if (left >= 1 && left < 5) {
+        announce("clock", std::to_string(left) + ".");
+    }
     stateChanged();
 }
 
@@ -119,9 +132,51 @@ void GameScreen::clickClient(TwipPoint where) {
     missedShot();
 }
 
+void GameScreen::pressNumberKey(int number) {
+    if (!shell().keyboardPlay() || number < 1 ||
+        number > static_cast<int>(kPlacesLeftToRight.size()) || !loaded() || shell().ended()) {
+        return;
+    }
+    const TwipRect r =
+        c_.enemies[kPlacesLeftToRight[static_cast<std::size_t>(number - 1)]].box->rect();
+    clickClient(TwipPoint{r.left + r.width / 2, r.top + r.height / 2});
+}
+
+std::string GameScreen::accessibleDescription() const {
+    std::string d = design().description;
+    if (shell().keyboardPlay()) {
+        d += " Keys 1 to 5 shoot at the five places, from left to right:";
+        for (std::size_t k = 0; k < kPlacesLeftToRight.size(); ++k) {
+            d += std::string(k == 0 ? " " : "; ") + std::to_string(k + 1) + ", " +
+                 kPositions[kPlacesLeftToRight[k]].place;
+        }
+        d += ".";
+    }
+    return d;
+}
+
+int GameScreen::keyOf(std::size_t position) {
+    for (std::size_t k = 0; k < kPlacesLeftToRight.size(); ++k) {
+        if (kPlacesLeftToRight[k] == position) {
+            return static_cast<int>(k) + 1;
+        }
+    }
+    return 0;
+}
+
+float GameScreen::balanceOf(std::size_t position) const {
+    const TwipRect r = c_.enemies[position].box->rect();
+    const double middle = r.left + r.width / 2.0;
+    return static_cast<float>(2.0 * middle / design().client.width - 1.0);
+}
+
+void GameScreen::announce(const std::string& subject, const std::string& text) {
+    shell().announcements().post(subject, text);
+}
+
 void GameScreen::missedShot() {
     addSaturating(state().Shots, 1);
-    startGunshotCue();
+    startGunshotCue(0.0F);
     stateChanged();
 }
 
@@ -137,13 +192,19 @@ void GameScreen::appearanceTick(std::size_t i) {
     e.box->setVisible(true);
     e.shoot->setInterval(draw.delay);
     e.shoot->setEnabled(true);
+    std::string said = std::string("Gangster ") + p.place;
+    if (shell().keyboardPlay()) {
+        said += ", key " + std::to_string(keyOf(i));
+    }
+    announce(std::string("place ") + p.code, said + ".");
 }
 
 void GameScreen::fireTick(std::size_t i) {
     EnemyControls& e = c_.enemies[i];
     addSaturating(state().Health, -1);
+    hitTaken_ = true;
     showPicture(i, true);
-    startGunshotCue();
+    startGunshotCue(balanceOf(i));
     e.shoot2->setEnabled(true);
     e.shoot->setEnabled(false);
     stateChanged();
@@ -166,7 +227,9 @@ void GameScreen::enemyClicked(std::size_t i) {
     e.shoot->setEnabled(false);
     e.shoot2->setEnabled(false);
     showPicture(i, false);
-    startGunshotCue();
+    startGunshotCue(0.0F);
+    shell().announcements().withdraw(std::string("place ") + kPositions[i].code);
+    announce("score", "Gangster down, score " + std::to_string(m.Score) + ".");
     stateChanged();
 }
 
@@ -179,11 +242,13 @@ void GameScreen::showPicture(std::size_t i, bool shooting) {
         shooting ? p.firingDescription : p.idleDescription);
 }
 
-void GameScreen::startGunshotCue() {
+void GameScreen::startGunshotCue(float balance) {
+    gunshotBalance_ = balance;
     c_.tmrGunshot->setEnabled(true);
 }
 
 void GameScreen::gunshotTick() {
+    c_.mmcGunshot->setBalance(gunshotBalance_);
     c_.mmcGunshot->setFileName(shell().platform().appFolder + kGunshotSound);
     c_.mmcGunshot->setCommand("Open");
     c_.mmcGunshot->setCommand("Sound");
@@ -201,6 +266,15 @@ void GameScreen::refreshTick() {
             c_.pips[static_cast<std::size_t>(i)]->setVisible(i <= m.Health);
         }
     }
+    if (hitTaken_) {
+        hitTaken_ = false;
+        int shown = 0;
+        for (const Shape* pip : c_.pips) {
+            shown += pip->visible() ? 1 : 0;
+        }
+        announce("health", "Hit, " + std::to_string(shown) + " of " + std::to_string(kPipCount) +
+                               ".");
+    }
     // Two shots between refreshes can carry Health past -1: that is a loss all the same.
     if (m.Health <= -1) {
         endRound(false);
@@ -217,6 +291,8 @@ void GameScreen::endRound(bool won) {
     roundOver_ = true;
     const Module1& m = state();
     const std::string score = std::to_string(m.Score);
+    shell().announcements().postEnd(std::string(won ? "You Win!" : "You Lost!") + " Score " +
+                                    score + ".");
     if (won) {
         shell().message("You won with a score of " + score + "." + kCrLf +
                             "Back-up has arived and Vescarro is in jail." + kCrLf +

@@ -15,6 +15,10 @@ public:
     // Which control takes a click: a visible enemy box, else a visible status label (which
     // does nothing), else the window itself (a missed shot).
     void clickClient(TwipPoint where) override;
+    // Keyboard play: the key of a place (1 to 5, left to right) shoots at the middle of its
+    // picture box, exactly as a click there; a hidden gangster's place is a missed shot.
+    void pressNumberKey(int number) override;
+    std::string accessibleDescription() const override;
 
 protected:
     void build(Form& form) override;
@@ -53,15 +57,25 @@ private:
     // Reads a run-time picture into the position's box.
     void showPicture(std::size_t position, bool shooting);
     void endRound(bool won);
-    void startGunshotCue();
     void gunshotTick();
     void refreshTick();
     // Whatever the refresh shows may have changed.
     void stateChanged();
+    // The next gunshot is heard from `balance` across the stereo field.
+    void startGunshotCue(float balance);
+    // Where a place's gangster stands across the street, -1 left to 1 right, for the ear.
+    float balanceOf(std::size_t position) const;
+    // The key that shoots at a place in keyboard play, 1 to 5.
+    static int keyOf(std::size_t position);
+    void announce(const std::string& subject, const std::string& text);
 
     Controls c_;
     // The round has ended (one end message, one hand-over to the history pages).
     bool roundOver_ = false;
+    // Where the next gunshot is heard from.
+    float gunshotBalance_ = 0.0F;
+    // A hit was taken since the last refresh: the refresh says how much health is left.
+    bool hitTaken_ = false;
 };
 
 }  // namespace vq

@@ -24,7 +24,8 @@ std::vector<AccessibleItem> accessibleItems(const Form& form) {
     if (!form.backgroundDescription().empty()) {
         items.push_back(AccessibleItem{
             "background", AccessibleRole::Picture, form.backgroundDescription(),
-            TwipRect{0, 0, background.width * kTwipsPerPixel, background.height * kTwipsPerPixel}});
+            TwipRect{0, 0, background.width * kTwipsPerPixel, background.height * kTwipsPerPixel},
+            0, 0, {}});
     }
     for (const auto& control : form.controls()) {
         switch (control->kind()) {
@@ -32,14 +33,15 @@ std::vector<AccessibleItem> accessibleItems(const Form& form) {
                 const auto& label = static_cast<const Label&>(*control);
                 if (label.visible() && !label.caption().empty()) {
                     items.push_back(AccessibleItem{label.name(), AccessibleRole::Text,
-                                                   label.caption(), label.rect()});
+                                                   label.caption(), label.rect(), 0, 0, {}});
                 }
                 break;
             }
             case ControlKind::Image:
                 if (control->visible() && !control->description().empty()) {
                     items.push_back(AccessibleItem{control->name(), AccessibleRole::Picture,
-                                                   control->description(), control->rect()});
+                                                   control->description(), control->rect(), 0, 0,
+                                                   control->action()});
                 }
                 break;
             case ControlKind::Shape: {
@@ -53,7 +55,7 @@ std::vector<AccessibleItem> accessibleItems(const Form& form) {
                 });
                 if (group == items.end()) {
                     items.push_back(
-                        AccessibleItem{shape.group(), AccessibleRole::Meter, {}, shape.rect()});
+                        AccessibleItem{shape.group(), AccessibleRole::Meter, {}, shape.rect(), 0, 0, {}});
                     group = items.end() - 1;
                 }
                 group->rect = unite(group->rect, shape.rect());

@@ -25,6 +25,9 @@ struct AccessibleItem {
     TwipRect rect;
     int value = 0;  // a meter's count and its most
     int maximum = 0;
+    // What a reader's own commands can do to it ("shoot": a click at the middle of `rect`), or
+    // nothing.
+    std::string action;
 
     bool operator==(const AccessibleItem&) const = default;
 };

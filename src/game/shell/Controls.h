@@ -53,6 +53,10 @@ public:
     // picture's subject. Part of the screen's design, like the caption.
     const std::string& description() const { return description_; }
     void setDescription(std::string description);
+    // What a screen reader's own commands can do to it, as an action's name ("shoot" on a
+    // gangster: a click at its middle), or nothing.
+    const std::string& action() const { return action_; }
+    void setAction(std::string action) { action_ = std::move(action); }
 
 protected:
     void setSize(int widthTwips, int heightTwips);
@@ -65,6 +69,7 @@ private:
     TwipRect rect_;
     bool visible_;
     std::string description_;
+    std::string action_;
 };
 
 // A word-wrapping label with a transparent background; text below its bottom is cut off.

@@ -79,6 +79,9 @@ public:
     // Raised on the UI thread when playback started by "Play" ends; code 1 means it ran to
     // its natural end.
     virtual void setNotify(std::function<void(std::int16_t)> handler) = 0;
+    // Where the sounds that "Sound" starts from now on are heard across the stereo field:
+    // -1 all left, 0 the middle (the start), 1 all right.
+    virtual void setBalance(float balance) = 0;
 };
 
 class SoundSystem {

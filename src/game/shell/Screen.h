@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/Form.h"
 #include "shell/ScreenTable.h"
@@ -36,9 +37,20 @@ public:
     void pressCtrlX();
     // A click on the client area, at a place in twips, that no button took.
     virtual void clickClient(TwipPoint /*where*/) {}
+    // A number key, 1 to 9 (the top row or the keypad), that no button took. Only the street
+    // takes any, and only in keyboard play.
+    virtual void pressNumberKey(int /*number*/) {}
+
+    // Which screen this is, for a screen reader: its design's words, and how to play it where
+    // the player's way of playing adds to it.
+    virtual std::string accessibleDescription() const { return design().description; }
+    // The controls whose texts a screen reader reads, in order, when the screen comes on view,
+    // before the button that has the focus: a history page's story. None elsewhere.
+    virtual std::vector<std::string> readOnArrival() const { return {}; }
 
 protected:
     Shell& shell() { return shell_; }
+    const Shell& shell() const { return shell_; }
     Module1& state();
 
     // Builds the controls of a fresh load from the screen's layout.

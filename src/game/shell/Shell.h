@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/Announcements.h"
 #include "shell/Platform.h"
 #include "shell/Scheduler.h"
 #include "shell/Screen.h"
@@ -65,6 +66,14 @@ public:
     std::string input(const std::string& prompt, const std::string& title);
     void beep();
 
+    // What the game tells a screen reader as it plays; the host says it.
+    Announcements& announcements() { return announcements_; }
+
+    // Keyboard play: the number keys 1 to 5 shoot at the street's five places. Off unless the
+    // player's host switches it on.
+    bool keyboardPlay() const { return keyboardPlay_; }
+    void setKeyboardPlay(bool on) { keyboardPlay_ = on; }
+
     Platform& platform() { return platform_; }
     Scheduler& scheduler() { return scheduler_; }
     Module1& state() { return state_; }
@@ -79,6 +88,8 @@ private:
     std::array<std::unique_ptr<Screen>, kAllScreens.size()> screens_;
     ShellObserver* observer_ = nullptr;
     ShellObserver nobody_;
+    Announcements announcements_{scheduler_};
+    bool keyboardPlay_ = false;
     bool ended_ = false;
 };
 

@@ -44,6 +44,7 @@ private:
             log_.push_back(name_ + " " + c);
             real_->setCommand(c);
         }
+        void setBalance(float b) override { real_->setBalance(b); }
         void setNotify(std::function<void(std::int16_t)> h) override {
             real_->setNotify([this, h](std::int16_t code) {
                 log_.push_back(name_ + " done " + std::to_string(code));
