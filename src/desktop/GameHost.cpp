@@ -20,6 +20,7 @@ GameHost::GameHost(Game& game, const WallClock& wall)
     clock_.setRearm([this] { arm(); });
     game_.shell().setObserver(this);
     QAccessible::installActivationObserver(this);
+    readerActive_ = QAccessible::isActive();
     updateKeyboardPlay();
 }
 
@@ -89,12 +90,13 @@ void GameHost::setKeyboardPlayAsked(bool asked) {
     updateKeyboardPlay();
 }
 
-void GameHost::accessibilityActiveChanged(bool /*active*/) {
+void GameHost::accessibilityActiveChanged(bool active) {
+    readerActive_ = active;
     updateKeyboardPlay();
 }
 
 void GameHost::updateKeyboardPlay() {
-    const bool on = keyboardPlayAsked_ || QAccessible::isActive();
+    const bool on = keyboardPlayAsked_ || readerActive_;
     if (on == game_.shell().keyboardPlay()) {
         return;
     }

@@ -45,7 +45,6 @@ public:
     // Keyboard play (the number keys shoot) is on while the player asked for it on the command
     // line or an assistive technology is active.
     void setKeyboardPlayAsked(bool asked);
-    void updateKeyboardPlay();
 
     ScreenWindow* window(ScreenId id) const;
     // The window of the screen on view, over which boxes open; null when there is none.
@@ -70,6 +69,7 @@ private:
     void retire(ScreenWindow* window);
     // Says what the game has to tell a screen reader now, if anything.
     void announce();
+    void updateKeyboardPlay();
 
     Game& game_;
     GameClock clock_;
@@ -80,6 +80,7 @@ private:
     std::vector<QPointer<ScreenWindow>> retired_;
     Announcer announcer_;
     bool keyboardPlayAsked_ = false;
+    bool readerActive_ = false;  // an assistive technology listens, as Qt last told us
 };
 
 }  // namespace vq::view

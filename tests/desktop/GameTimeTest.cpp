@@ -1,6 +1,7 @@
 // Game time through the real host and the real windows, on a wall clock the test moves.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
@@ -280,6 +281,45 @@ TEST(GameTimeTest, ABoxOpensOverItsScreenAndHandsTheFocusBack) {
         << centre.x() << "," << centre.y();
     EXPECT_TRUE(QTest::qWaitForWindowActive(w));
     EXPECT_FALSE(g.game.scheduler().paused());
+}
+
+// Keyboard play on the real windows: off by default, on while a screen reader is active or
+// when the player asked for it; a number key then shoots at its place, from the top row or the
+// keypad, and the street's description says which key is where.
+TEST(GameTimeTest, NumberKeysShootOnlyInKeyboardPlay) {
+    QAccessible::setActive(false);
+    HostedGame g;
+    g.fake.random.last = 0.0F;  // everyone shows at his first appearance tick
+    g.press(ScreenId::Title, "cmdPlay");
+    g.wait(2032);
+    g.fake.random.last = 0.99F;
+    ScreenWindow& street = g.window(ScreenId::GameMain);
+    ASSERT_TRUE(g.game.screen(ScreenId::GameMain).form()->find("imgFEnemy")->visible());
+    EXPECT_FALSE(g.game.shell().keyboardPlay());
+    QTest::keyClick(&street, Qt::Key_1);
+    EXPECT_EQ(g.game.state().Shots, 0);
+    EXPECT_EQ(street.accessibleDescription().indexOf(QStringLiteral("Keys 1 to 5")), -1);
+
+    QAccessible::setActive(true);  // a screen reader starts
+    EXPECT_TRUE(g.game.shell().keyboardPlay());
+    EXPECT_NE(street.accessibleDescription().indexOf(QStringLiteral("1, in the billiard hall")),
+              -1)
+        << street.accessibleDescription().toStdString();
+    QTest::keyClick(&street, Qt::Key_1);
+    EXPECT_FALSE(g.game.screen(ScreenId::GameMain).form()->find("imgFEnemy")->visible());
+    QTest::keyClick(&street, Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_FALSE(g.game.screen(ScreenId::GameMain).form()->find("imgBREnemy")->visible());
+    EXPECT_EQ(g.game.state().Score, 2);
+    QTest::keyClick(&street, Qt::Key_2, Qt::ControlModifier);  // not a bare number key
+    EXPECT_EQ(g.game.state().Shots, 2);
+
+    QAccessible::setActive(false);  // it stops: back to the game as it was
+    EXPECT_FALSE(g.game.shell().keyboardPlay());
+    QTest::keyClick(&street, Qt::Key_2);
+    EXPECT_EQ(g.game.state().Shots, 2);
+    g.host.setKeyboardPlayAsked(true);  // --keyboard
+    QTest::keyClick(&street, Qt::Key_2);
+    EXPECT_EQ(g.game.state().Score, 3);
 }
 
 }  // namespace
