@@ -42,14 +42,14 @@ public:
         if (real_) {
             real_->setFileName(path);
         } else {
-            writes_.emplace_back(true, path);
+            writes_.push_back(Write{Write::FileName, path, 0.0F});
         }
     }
     void setCommand(const std::string& command) override {
         if (real_) {
             real_->setCommand(command);
         } else {
-            writes_.emplace_back(false, command);
+            writes_.push_back(Write{Write::Command, command, 0.0F});
         }
     }
     void setNotify(std::function<void(std::int16_t)> handler) override {
@@ -60,9 +60,10 @@ public:
     }
 
     void setBalance(float balance) override {
-        balance_ = balance;
         if (real_) {
             real_->setBalance(balance);
+        } else {
+            writes_.push_back(Write{Write::Balance, {}, balance});
         }
     }
 
@@ -72,12 +73,17 @@ public:
         if (notify_) {
             real_->setNotify(notify_);
         }
-        real_->setBalance(balance_);
-        for (const auto& [isFileName, value] : std::exchange(writes_, {})) {
-            if (isFileName) {
-                real_->setFileName(value);
-            } else {
-                real_->setCommand(value);
+        for (const Write& w : std::exchange(writes_, {})) {
+            switch (w.what) {
+                case Write::FileName:
+                    real_->setFileName(w.text);
+                    break;
+                case Write::Command:
+                    real_->setCommand(w.text);
+                    break;
+                case Write::Balance:
+                    real_->setBalance(w.balance);
+                    break;
             }
         }
     }
@@ -87,9 +93,13 @@ private:
     AsyncSound* owner_;
     std::string name_;
     std::unique_ptr<SoundPlayer> real_;
-    std::vector<std::pair<bool, std::string>> writes_;
+    struct Write {
+        enum What { FileName, Command, Balance } what;
+        std::string text;
+        float balance;
+    };
+    std::vector<Write> writes_;
     std::function<void(std::int16_t)> notify_;
-    float balance_ = 0.0F;
 };
 
 AsyncSound::AsyncSound(Factory factory) {

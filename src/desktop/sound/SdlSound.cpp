@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -105,6 +106,34 @@ std::optional<double> wavShareOfSound(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
+// Balance → left/right gains, each 0 (silent) to 1 (as recorded).
+//
+// A balance law rather than a constant-power pan: the side the shot comes from stays at full
+// and only the far side fades, linearly, to silence at the edge. The middle is then exactly
+// the sound as recorded, as the player's own shot always was; a constant-power pan would
+// either make the middle 3 dB quieter than before or push the near side past full scale,
+// where a gunshot near its peak would clip. The street's places span about -0.56 to +0.70,
+// so the far side drops to between 0.44 and 0.30 of full: clearly placed, never gone.
+struct Gains {
+    float left = 1.0F;
+    float right = 1.0F;
+};
+
+Gains gainsFor(float balance) {
+    Gains g;
+    if (balance < 0.0F) {
+        g.right = 1.0F + std::max(balance, -1.0F);
+    } else {
+        g.left = 1.0F - std::min(balance, 1.0F);
+    }
+    return g;
+}
+
+// SDL_mixer's panning effect takes 0..255 per side; 255 on both is no effect at all.
+Uint8 mixerGain(float gain) {
+    return static_cast<Uint8>(std::lround(std::clamp(gain, 0.0F, 1.0F) * 255.0F));
+}
+
 }  // namespace
 
 // One of the players the screens own (mmcBG, mmcGunshot): the commands' rules are
@@ -169,7 +198,7 @@ private:
             return;
         }
         if (Mix_Chunk* c = sound_.chunk(opened_->string())) {
-            sound_.playChunk(c);
+            sound_.playChunk(c, balance());
         } else {
             sound_.reportUnplayable(openedName(), Mix_GetError());
         }
@@ -263,13 +292,24 @@ Mix_Chunk* SdlSound::chunk(const std::string& resolvedPath) {
     return c;
 }
 
-void SdlSound::playChunk(Mix_Chunk* c) {
+void SdlSound::playChunk(Mix_Chunk* c, float balance) {
     Trace::mark("gunshot");
-    if (Mix_PlayChannel(-1, c, 0) == -1) {
+    // The channel is chosen first and panned before the chunk starts on it, so that not even
+    // the first mixer buffer is heard from the wrong place. Only this thread starts channels,
+    // so a free one stays free until then.
+    int channel = Mix_GroupAvailable(-1);
+    if (channel == -1) {
         // Every channel is busy: the oldest sound makes way.
-        Mix_HaltChannel(Mix_GroupOldest(-1));
-        Mix_PlayChannel(-1, c, 0);
+        channel = Mix_GroupOldest(-1);
+        Mix_HaltChannel(channel);
     }
+    // Set on every play: a channel's effects belong to the channel, not to the chunk, so the
+    // next shot on it must not be left where the last one was. Both sides full (the middle)
+    // takes the effect off altogether, so a shot in the middle costs nothing extra. Should
+    // panning fail, the shot is still heard, from the middle.
+    const Gains gains = gainsFor(balance);
+    Mix_SetPanning(channel, mixerGain(gains.left), mixerGain(gains.right));
+    Mix_PlayChannel(channel, c, 0);
 }
 
 void SdlSound::reportUnplayable(const std::string& mediaPath, const std::string& why) {

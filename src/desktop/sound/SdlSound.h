@@ -56,7 +56,8 @@ private:
 
     // The decoded sound of a file, decoded once and kept.
     Mix_Chunk* chunk(const std::string& resolvedPath);
-    void playChunk(Mix_Chunk* chunk);
+    // Plays a short sound once, heard from `balance` (-1 left … 0 middle … 1 right).
+    void playChunk(Mix_Chunk* chunk, float balance);
     // Says once per file that it cannot be played.
     void reportUnplayable(const std::string& mediaPath, const std::string& why);
 

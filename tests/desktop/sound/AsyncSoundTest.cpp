@@ -59,6 +59,34 @@ TEST(AsyncSoundTest, WritesMadeBeforeSoundIsReadyArriveInOrder) {
     EXPECT_EQ(*std::prev(log.end()), "mmcGunshot Sound");
 }
 
+// A gunshot's place told to a player while sound is still starting is where the real player
+// plays it: the shot queued before sound was ready, and the next one too.
+TEST(AsyncSoundTest, ABalanceSetBeforeSoundIsReadyReachesTheRealPlayer) {
+    fakes::Log log;
+    fakes::FakeSound* fake = nullptr;
+    AsyncSound sound([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        auto real = std::make_unique<fakes::FakeSound>(log);
+        fake = real.get();
+        return std::unique_ptr<SoundSystem>(std::move(real));
+    });
+    auto gunshot = sound.createPlayer("mmcGunshot");
+    gunshot->setFileName("/opt/vq\\sounds\\gunshot2.wav");
+    gunshot->setCommand("Open");
+    gunshot->setBalance(-0.6F);
+    gunshot->setCommand("Sound");
+    gunshot->setBalance(0.0F);  // each shot keeps its own place, in order
+    gunshot->setCommand("Sound");
+    ASSERT_FALSE(sound.ready());
+
+    runEventsUntil([&] { return sound.ready(); });
+    ASSERT_TRUE(sound.ready());
+    gunshot->setCommand("Sound");
+    gunshot->setBalance(0.7F);
+    gunshot->setCommand("Sound");
+    EXPECT_EQ(fake->live.at("mmcGunshot")->sounds, (std::vector<float>{-0.6F, 0.0F, 0.0F, 0.7F}));
+}
+
 TEST(AsyncSoundTest, AMissingModuleMeansSilenceAndOneLine) {
     ::testing::internal::CaptureStderr();
     AsyncSound sound(

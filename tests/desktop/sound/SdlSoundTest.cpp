@@ -128,6 +128,41 @@ std::vector<std::int16_t> readRaw(const std::string& path) {
     return out;
 }
 
+// The sound energy (sum of squared samples) of each side of what the disk driver wrote.
+struct SideEnergy {
+    double left = 0;
+    double right = 0;
+};
+SideEnergy energyOfSides(const std::vector<std::int16_t>& stereo) {
+    SideEnergy e;
+    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        e.left += static_cast<double>(stereo[i]) * stereo[i];
+        e.right += static_cast<double>(stereo[i + 1]) * stereo[i + 1];
+    }
+    return e;
+}
+
+// The sound energy of a 16-bit mono WAV file, as recorded.
+double energyOfWav(const std::string& path) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes) == nullptr) {
+        ADD_FAILURE() << path << ": " << SDL_GetError();
+        return 0;
+    }
+    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(spec.channels, 1);
+    std::vector<std::int16_t> mono(bytes / 2);
+    std::memcpy(mono.data(), buffer, mono.size() * 2);
+    SDL_FreeWAV(buffer);
+    double e = 0;
+    for (const std::int16_t s : mono) {
+        e += static_cast<double>(s) * s;
+    }
+    return e;
+}
+
 class SdlSoundTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -164,6 +199,59 @@ TEST_F(SdlSoundTest, GunshotIsHeard) {
     heard = readRaw(output);
     ASSERT_GT(heard.size(), 44100U);
     EXPECT_GT(peakBetween(heard, 0.0, 0.6), 8000);
+}
+
+// An enemy's shot is heard from its place across the street: louder on the side it comes
+// from. The near side stays as loud as the shot was recorded and the far side fades, so the
+// player's own shot, in the middle, is heard on both sides exactly as recorded.
+TEST_F(SdlSoundTest, AGunshotIsHeardFromWhereItIsFired) {
+    enum class Side { Left, Middle, Right };
+    struct Case {
+        const char* what;
+        float balance;
+        Side louder;
+    };
+    const Case cases[] = {
+        {"an enemy on the left of the street", -0.6F, Side::Left},
+        {"the player's own shot", 0.0F, Side::Middle},
+        {"an enemy on the right of the street", 0.7F, Side::Right},
+        {"the far left edge", -1.0F, Side::Left},
+    };
+    const std::string shot = std::string(VQ_ASSET_DIR) + kGunshotSound;
+    const double recorded = energyOfWav(std::string(VQ_ASSET_DIR) + "/Sounds/gunshot2.wav");
+    ASSERT_GT(recorded, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            SdlSound sound(VQ_ASSET_DIR);
+            ASSERT_EQ(sound.driver(), "disk");
+            sound.preload(shot);
+            auto player = sound.createPlayer("mmcGunshot");
+            player->setFileName(shot);
+            player->setCommand("Open");
+            player->setBalance(c.balance);
+            player->setCommand("Sound");
+            runEventsFor(600);  // the whole shot, 0.38 s, and some silence
+        }
+        // Shares of the recorded shot's energy heard on each side.
+        const SideEnergy heard = energyOfSides(readRaw(output));
+        const double left = heard.left / recorded;
+        const double right = heard.right / recorded;
+        switch (c.louder) {
+            case Side::Middle:
+                EXPECT_NEAR(left, 1.0, 0.01);
+                EXPECT_NEAR(right, 1.0, 0.01);
+                break;
+            case Side::Left:
+                EXPECT_NEAR(left, 1.0, 0.01);
+                EXPECT_LT(right, 0.5 * left) << "right " << right;  // at least 3 dB quieter
+                break;
+            case Side::Right:
+                EXPECT_NEAR(right, 1.0, 0.01);
+                EXPECT_LT(left, 0.5 * right) << "left " << left;
+                break;
+        }
+    }
 }
 
 TEST_F(SdlSoundTest, TitleMusicPlaysAndAShortTrackStartsAgainAtItsEnd) {
