@@ -5,11 +5,11 @@
 
 #include "Game.h"
 #include "desktop/AsyncSound.h"
-#include "round/GameLayout.h"
-#include "shell/ClockRandom.h"
 #include "desktop/GameFonts.h"
 #include "desktop/GameHost.h"
 #include "desktop/QtPlatform.h"
+#include "round/GameLayout.h"
+#include "shell/ClockRandom.h"
 
 namespace vq {
 
@@ -22,8 +22,8 @@ int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& 
     QApplication::setApplicationVersion(QStringLiteral(VQ_VERSION));
 
     QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral(
-        "A 1920s shooting gallery with a history lesson attached."));
+    options.setApplicationDescription(
+        QStringLiteral("A 1920s shooting gallery with a history lesson attached."));
     options.addHelpOption();
     options.addVersionOption();
     const QCommandLineOption keyboard(

@@ -103,7 +103,8 @@ void GameHost::updateKeyboardPlay() {
     game_.shell().setKeyboardPlay(on);
     for (auto& w : windows_) {
         if (w) {
-            w->setAccessibleDescription(QString::fromStdString(w->screen().accessibleDescription()));
+            w->setAccessibleDescription(
+                QString::fromStdString(w->screen().accessibleDescription()));
         }
     }
 }

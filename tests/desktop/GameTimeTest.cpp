@@ -16,10 +16,10 @@
 #include "FakePlatform.h"
 #include "FakeWallClock.h"
 #include "Game.h"
-#include "round/Module1.h"
 #include "desktop/GameHost.h"
 #include "desktop/QtPlatform.h"
 #include "desktop/ScreenWindow.h"
+#include "round/Module1.h"
 
 namespace vq::view {
 namespace {
@@ -302,8 +302,7 @@ TEST(GameTimeTest, NumberKeysShootOnlyInKeyboardPlay) {
 
     QAccessible::setActive(true);  // a screen reader starts
     EXPECT_TRUE(g.game.shell().keyboardPlay());
-    EXPECT_NE(street.accessibleDescription().indexOf(QStringLiteral("1, in the billiard hall")),
-              -1)
+    EXPECT_NE(street.accessibleDescription().indexOf(QStringLiteral("1, in the billiard hall")), -1)
         << street.accessibleDescription().toStdString();
     QTest::keyClick(&street, Qt::Key_1);
     EXPECT_FALSE(g.game.screen(ScreenId::GameMain).form()->find("imgFEnemy")->visible());

@@ -193,9 +193,14 @@ TEST_F(KeyboardPlayTest, TheRoundTellsAReaderWhatHappensWithoutFlooding) {
         last = at;
         clock.push_back(text);
     }
-    const std::vector<std::string> clockSaid = {"60 seconds left.", "30 seconds left.",
-                                               "10 seconds left.", "5 seconds left.",
-                                               "4.", "3.", "2.", "1."};
+    const std::vector<std::string> clockSaid = {"60 seconds left.",
+                                                "30 seconds left.",
+                                                "10 seconds left.",
+                                                "5 seconds left.",
+                                                "4.",
+                                                "3.",
+                                                "2.",
+                                                "1."};
     // Only the clock speaks from here: nobody else shows (the random stays high).
     EXPECT_EQ(clock, clockSaid);
     EXPECT_EQ(game.shell().announcements().take(), "You Win! Score 1.");

@@ -272,8 +272,8 @@ void GameScreen::refreshTick() {
         for (const Shape* pip : c_.pips) {
             shown += pip->visible() ? 1 : 0;
         }
-        announce("health", "Hit, " + std::to_string(shown) + " of " + std::to_string(kPipCount) +
-                               ".");
+        announce("health",
+                 "Hit, " + std::to_string(shown) + " of " + std::to_string(kPipCount) + ".");
     }
     // Two shots between refreshes can carry Health past -1: that is a loss all the same.
     if (m.Health <= -1) {

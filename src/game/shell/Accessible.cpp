@@ -23,17 +23,26 @@ std::vector<AccessibleItem> accessibleItems(const Form& form) {
     const Picture& background = form.background();
     if (!form.backgroundDescription().empty()) {
         items.push_back(AccessibleItem{
-            "background", AccessibleRole::Picture, form.backgroundDescription(),
+            "background",
+            AccessibleRole::Picture,
+            form.backgroundDescription(),
             TwipRect{0, 0, background.width * kTwipsPerPixel, background.height * kTwipsPerPixel},
-            0, 0, {}});
+            0,
+            0,
+            {}});
     }
     for (const auto& control : form.controls()) {
         switch (control->kind()) {
             case ControlKind::Label: {
                 const auto& label = static_cast<const Label&>(*control);
                 if (label.visible() && !label.caption().empty()) {
-                    items.push_back(AccessibleItem{label.name(), AccessibleRole::Text,
-                                                   label.caption(), label.rect(), 0, 0, {}});
+                    items.push_back(AccessibleItem{label.name(),
+                                                   AccessibleRole::Text,
+                                                   label.caption(),
+                                                   label.rect(),
+                                                   0,
+                                                   0,
+                                                   {}});
                 }
                 break;
             }
@@ -54,8 +63,8 @@ std::vector<AccessibleItem> accessibleItems(const Form& form) {
                     return i.key == shape.group();
                 });
                 if (group == items.end()) {
-                    items.push_back(
-                        AccessibleItem{shape.group(), AccessibleRole::Meter, {}, shape.rect(), 0, 0, {}});
+                    items.push_back(AccessibleItem{
+                        shape.group(), AccessibleRole::Meter, {}, shape.rect(), 0, 0, {}});
                     group = items.end() - 1;
                 }
                 group->rect = unite(group->rect, shape.rect());
