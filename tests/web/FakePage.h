@@ -55,6 +55,16 @@ public:
             onView.reset();
         }
     }
+    void describeScreen(const std::string& screen, const std::string& description) override {
+        calls.push_back("describe " + screen);
+        if (onView && onView->name == screen) {
+            onView->description = description;
+        }
+    }
+    void announce(const std::string& text) override {
+        calls.push_back("say " + text);
+        said.push_back(text);
+    }
     std::optional<std::string> openBox(BoxKind kind, const std::string& title,
                                        const std::string& text) override {
         calls.push_back("box " + title);
@@ -75,7 +85,10 @@ public:
         musicGeneration = generation;
     }
     void stopMusic() override { calls.push_back("music stop"); }
-    void playSound(const std::string& url) override { calls.push_back("sound " + url); }
+    void playSound(const std::string& url, float balance) override {
+        calls.push_back("sound " + url);
+        balances.push_back(balance);
+    }
     void armTimer(Millis delay) override { due = wall_.now() + delay; }
     void cancelTimer() override { due.reset(); }
     std::optional<PictureStatus> picture(const std::string& url) override {
@@ -120,6 +133,10 @@ public:
 
     std::vector<std::string> calls;
     std::vector<std::string> consoleLines;
+    // What a screen reader was told, in order, and where each short sound stood across the
+    // stereo field.
+    std::vector<std::string> said;
+    std::vector<float> balances;
     std::vector<std::vector<std::size_t>> updates;
     std::optional<ScreenView> onView;
     std::vector<Box> boxes;

@@ -43,6 +43,8 @@ ControlView image(const std::string& name) {
     c.rect = {176, 325, 57, 132};
     c.picture = {"builtin/front_gangster.png", "builtin/front_gangster@2x.png", 57, 132};
     c.description = "A gangster";
+    c.action = "shoot";
+    c.actionLabel = "Shoot: A gangster";
     return c;
 }
 
@@ -50,6 +52,7 @@ ScreenView screenWith(const std::string& text) {
     ScreenView s;
     s.name = "frmGameMain";
     s.description = text;
+    s.readOnArrival = {"lblScore"};
     s.width = 640;
     s.height = 480;
     s.backColor = "#000000";
@@ -59,14 +62,15 @@ ScreenView screenWith(const std::string& text) {
     s.menus = {{"mnuMenu", {"Menu", 0}, {{"mnuExit", {text, 1}, false, true}}}};
     s.buttons = {{"cmdPlay", {text, -1}, {200, 328, 65, 25}, true, 2, "Start a round"}};
     s.controls = {label("lblScore", text), shape("shpHealth(9)"), image("imgFEnemy")};
-    s.meters = {{"Health", text, 7, 10}};
+    s.meters = {{"Health", text, 7, 10, "7 of 10"}};
     return s;
 }
 
 // Everything the page reads of a screen, key by key.
 TEST(PageValuesTest, AScreenReachesThePageWithEveryValue) {
     const Json want = Json::parse(R"json({
-        "name": "frmGameMain", "description": "Game", "width": 640, "height": 480,
+        "name": "frmGameMain", "description": "Game", "readOnArrival": ["lblScore"],
+        "width": 640, "height": 480,
         "backColor": "#000000",
         "background": {"url": "builtin/street.png", "url2x": "builtin/street@2x.png",
                        "w": 640, "h": 480},
@@ -89,8 +93,10 @@ TEST(PageValuesTest, AScreenReachesThePageWithEveryValue) {
              "rect": {"x": 176, "y": 325, "w": 57, "h": 132}, "visible": true,
              "description": "A gangster",
              "picture": {"url": "builtin/front_gangster.png",
-                         "url2x": "builtin/front_gangster@2x.png", "w": 57, "h": 132}}],
-        "meters": [{"key": "Health", "name": "Game", "value": 7, "maximum": 10}]
+                         "url2x": "builtin/front_gangster@2x.png", "w": 57, "h": 132},
+             "action": "shoot", "actionLabel": "Shoot: A gangster"}],
+        "meters": [{"key": "Health", "name": "Game", "value": 7, "maximum": 10,
+                    "valueText": "7 of 10"}]
 })json");
     EXPECT_EQ(Json(pageValue(screenWith("Game"))), want);
 }
@@ -107,7 +113,8 @@ TEST(PageValuesTest, AnUpdateCarriesTheChangedControlsAndTheMeters) {
     EXPECT_EQ(update[1]["text"], "Game");
     EXPECT_EQ(Json(pageValue(std::vector<std::size_t>{}, s.controls)), Json::array());
     EXPECT_EQ(Json(pageValue(s.meters)),
-              Json::parse(R"([{"key": "Health", "name": "Game", "value": 7, "maximum": 10}])"));
+              Json::parse(R"([{"key": "Health", "name": "Game", "value": 7, "maximum": 10,
+                               "valueText": "7 of 10"}])"));
 }
 
 // Whatever a caption holds, the page gets the same text wherever it stands.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "JsonTree.h"
@@ -109,7 +110,39 @@ TEST_F(ScreenViewOfGameTest, WhatAScreenReaderMeetsComesFromTheDesigns) {
     EXPECT_FALSE(page.onView->backgroundDescription.empty());
     EXPECT_EQ(page.control("shpHealth(0)").group, "Health");
     ASSERT_EQ(page.onView->meters.size(), 1U);
-    EXPECT_EQ(page.onView->meters[0], (MeterView{"Health", "Health: 10 of 10", 10, 10}));
+    EXPECT_EQ(page.onView->meters[0],
+              (MeterView{"Health", "Health: 10 of 10", 10, 10, "10 of 10"}));
+}
+
+// A history page's story is read as the page comes on view, label by label in the page's
+// order; other screens have none.
+TEST_F(ScreenViewOfGameTest, TheHistoryPagesNameTheLabelsToReadOnArrival) {
+    EXPECT_TRUE(page.onView->readOnArrival.empty());
+    click("cmdSkip");
+    for (const char* name : {"frmInfo", "frmInfo2", "frmInfo3", "frmInfo4"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(page.screenName(), name);
+        const ScreenView& view = page.onView.value();
+        ASSERT_FALSE(view.readOnArrival.empty());
+        EXPECT_EQ(view.readOnArrival, game.screen(*host.front()).readOnArrival());
+        std::size_t last = 0;
+        for (const std::string& label : view.readOnArrival) {
+            const auto at = std::find_if(view.controls.begin(), view.controls.end(),
+                                         [&](const ControlView& c) { return c.name == label; });
+            ASSERT_NE(at, view.controls.end()) << label;
+            EXPECT_EQ(at->kind, ControlKind::Label);
+            EXPECT_FALSE(at->text.empty()) << label;
+            const auto index = static_cast<std::size_t>(at - view.controls.begin());
+            EXPECT_GE(index, last);
+            last = index;
+        }
+        if (std::string(name) != "frmInfo4") {
+            click("cmdForward");
+        }
+    }
+    click("cmdTitle");
+    click("cmdPlay");
+    EXPECT_TRUE(page.onView->readOnArrival.empty());
 }
 
 TEST_F(ScreenViewOfGameTest, AHitReachesTheMeterAndTheGangstersPicture) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -399,6 +400,134 @@ TEST_F(WebHostTest, TheBoxesShowTheGamesLinesAsThePageBreaksThem) {
     EXPECT_EQ(page.boxes[0].text.find('\r'), std::string::npos);
 }
 
+// Keyboard play, switched on and off from the page: the street says how to play by keys, and
+// the keys 1 to 5 shoot at the places from left to right; off, they change nothing.
+TEST_F(WebHostTest, KeyboardPlayFromThePageDescribesTheStreetAndItsKeysShoot) {
+    const std::string street = game.screen(ScreenId::GameMain).design().description;
+    const std::string keys =
+        "Keys 1 to 5 shoot at the five places, from left to right: 1, in "
+        "the billiard hall doorway;";
+    page.send(KeyboardPlaySet{true});
+    click("cmdPlay");
+    EXPECT_EQ(page.onView->description.rfind(street + " " + keys, 0), 0U)
+        << page.onView->description;
+    page.send(KeyboardPlaySet{false});
+    EXPECT_EQ(page.onView->description, street);
+    EXPECT_EQ(page.entries("describe").back(), "describe frmGameMain");
+    page.send(KeyboardPlaySet{true});
+    EXPECT_NE(page.onView->description.find(keys), std::string::npos);
+}
+
+TEST_F(WebHostTest, NumberKeysShootAtThePlacesOnlyInKeyboardPlay) {
+    // The gangster at the window above the café, the fourth place from the left, shows first.
+    const std::size_t tr = 2;
+    ASSERT_EQ(kPlacesLeftToRight[3], tr);
+    struct Case {
+        const char* name;
+        bool keyboardPlay;
+        int key;
+        int shots;
+        int score;
+    };
+    const Case cases[] = {
+        {"the key of the place where he shows", true, 4, 1, 1},
+        {"a place where none shows: a missed shot", true, 1, 1, 0},
+        {"a key past the five places", true, 6, 0, 0},
+        {"no keyboard play", false, 4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vq::fakes::ScriptedRandom showing;
+        showing.last = 0.0F;  // every place fills at its first chance
+        fakes::WebGame w{wall, showing};
+        w.page.send(KeyboardPlaySet{c.keyboardPlay});
+        w.page.send(ButtonClicked{"frmTitle", "cmdPlay"});
+        wall.advance(kPositions[tr].showInterval);
+        w.page.send(TimerFired{});
+        ASSERT_TRUE(w.page.control(kPositions[tr].box).visible);
+        ASSERT_FALSE(w.page.control(kPositions[kPlacesLeftToRight[0]].box).visible);
+        w.page.send(NumberKeyPressed{"frmGameMain", c.key});
+        EXPECT_EQ(w.game.state().Shots, c.shots);
+        EXPECT_EQ(w.game.state().Score, c.score);
+        EXPECT_EQ(w.page.control("lblScore").text, "Score: " + std::to_string(c.score));
+    }
+}
+
+// A screen reader's own command on a gangster shoots him; on anything else it does nothing,
+// not even a missed shot.
+TEST_F(WebHostTest, AScreenReadersShootIsAClickAtTheGangstersMiddle) {
+    random.last = 0.0F;
+    click("cmdPlay");
+    pass(kPositions[2].showInterval);
+    const std::string tr = kPositions[2].box;
+    ASSERT_TRUE(page.control(tr).visible);
+    EXPECT_EQ(page.control(tr).action, "shoot");
+    EXPECT_EQ(page.control(tr).actionLabel, "Shoot: Gangster at a window above the café");
+    page.send(ActionPerformed{"frmGameMain", kPositions[0].box, "shoot"});  // not there
+    page.send(ActionPerformed{"frmGameMain", tr, "wave"});
+    page.send(ActionPerformed{"frmGameMain", "lblScore", ""});
+    page.send(ActionPerformed{"frmTitle", tr, "shoot"});
+    EXPECT_EQ(state().Shots, 0);
+    page.send(ActionPerformed{"frmGameMain", tr, "shoot"});
+    EXPECT_EQ(state().Score, 1);
+    EXPECT_FALSE(page.control(tr).visible);
+    EXPECT_EQ(page.control(tr).actionLabel, "Shoot: Gangster at a window above the café");
+    page.send(ActionPerformed{"frmGameMain", tr, "shoot"});  // gone
+    EXPECT_EQ(state().Shots, 1);
+}
+
+// What the game has for a screen reader reaches the page in order, paced by the game, and the
+// round's end as its box opens, before the box.
+TEST_F(WebHostTest, AnnouncementsReachThePageInOrder) {
+    pass(20'000);
+    EXPECT_TRUE(page.said.empty());  // the title has nothing to say
+    click("cmdPlay");
+    pass(90'000);
+    EXPECT_EQ(page.said, (std::vector<std::string>{"60 seconds left.", "30 seconds left.",
+                                                   "10 seconds left.", "5 seconds left.", "4.",
+                                                   "3.", "2.", "1.", "You Win! Score 0."}));
+    const auto said = std::find(page.calls.begin(), page.calls.end(), "say You Win! Score 0.");
+    ASSERT_NE(said, page.calls.end());
+    ASSERT_NE(said + 1, page.calls.end());
+    EXPECT_EQ(*(said + 1), "box You Win!");
+}
+
+TEST_F(WebHostTest, AGangsterAndHisFallAreAnnouncedWithTheirKeys) {
+    random.last = 0.0F;
+    page.send(KeyboardPlaySet{true});
+    click("cmdPlay");
+    pass(kPositions[2].showInterval);
+    ASSERT_EQ(page.said, std::vector<std::string>{"Gangster at a window above the café, key 4."});
+    page.send(NumberKeyPressed{"frmGameMain", 4});
+    // Said a second after the last, at the page's next look (the round's clock ticks every
+    // second).
+    pass(2000);
+    ASSERT_GE(page.said.size(), 2U);
+    EXPECT_EQ(page.said[1].rfind("Gangster down, score 1.", 0), 0U) << page.said[1];
+}
+
+// Each gunshot sounds from where it was fired: a gangster's from his place across the street,
+// the player's own from the middle.
+TEST_F(WebHostTest, AGunshotSoundsFromWhereItWasFired) {
+    random.last = 0.0F;
+    click("cmdPlay");
+    const auto firing = [this](const char* box) {
+        return page.control(box).description.find("firing") != std::string::npos;
+    };
+    // The leftmost gangster, in the billiard hall doorway, fires at last; the cue follows on the
+    // next tick.
+    while (!firing(kPositions[0].box)) {
+        pass(1);
+    }
+    pass(1);
+    ASSERT_FALSE(page.balances.empty());
+    EXPECT_LT(page.balances.back(), -0.5F);
+    EXPECT_EQ(page.entries("sound").back(), "sound Sounds/gunshot2.wav");
+    host.clickClient("frmGameMain", 400.0, 300.0);
+    pass(1);
+    EXPECT_EQ(page.balances.back(), 0.0F);
+}
+
 TEST(PageEventsTest, ThePagesValuesBecomeItsEventsInOrder) {
     const std::vector<PageEvent> events = fakes::eventsFromJson(R"([
         {"type": "button", "screen": "frmTitle", "button": "cmdPlay"},
@@ -413,10 +542,15 @@ TEST(PageEventsTest, ThePagesValuesBecomeItsEventsInOrder) {
         {"type": "soundLoaded", "url": "Sounds/gunshot2.wav", "seconds": 1},
         {"type": "soundFailed", "url": "Sounds/a.wav", "failed": 404},
         {"type": "soundFailed", "url": "Sounds/b.wav", "failed": "decode", "track": 4},
+        {"type": "numberKey", "screen": "frmGameMain", "number": 3},
+        {"type": "numberKey", "screen": "frmGameMain", "number": 1e300},
+        {"type": "perform", "screen": "frmGameMain", "control": "imgTLEnemy", "action": "shoot"},
+        {"type": "keyboardPlay", "on": true},
+        {"type": "keyboardPlay"},
         {"type": "somethingNew"},
         "not an event"
     ])");
-    ASSERT_EQ(events.size(), 12U);
+    ASSERT_EQ(events.size(), 17U);
     const auto& button = std::get<ButtonClicked>(events[0]);
     EXPECT_EQ(button.screen + " " + button.button, "frmTitle cmdPlay");
     EXPECT_EQ(std::get<MenuItemChosen>(events[1]).item, "mnuExitItem");
@@ -442,6 +576,15 @@ TEST(PageEventsTest, ThePagesValuesBecomeItsEventsInOrder) {
     const auto& broken = std::get<SoundFailed>(events[11]);
     EXPECT_TRUE(broken.failure.undecodable);
     EXPECT_EQ(broken.track, std::optional<std::uint64_t>(4));
+    const auto& key = std::get<NumberKeyPressed>(events[12]);
+    EXPECT_EQ(key.screen, "frmGameMain");
+    EXPECT_EQ(key.number, 3);
+    EXPECT_EQ(std::get<NumberKeyPressed>(events[13]).number, 0);  // no digit
+    const auto& shoot = std::get<ActionPerformed>(events[14]);
+    EXPECT_EQ(shoot.screen + " " + shoot.control + " " + shoot.action,
+              "frmGameMain imgTLEnemy shoot");
+    EXPECT_TRUE(std::get<KeyboardPlaySet>(events[15]).on);
+    EXPECT_FALSE(std::get<KeyboardPlaySet>(events[16]).on);
     // What is not an array of events is nothing.
     EXPECT_TRUE(fakes::eventsFromJson(R"({"type": "timer"})").empty());
 }

@@ -485,8 +485,12 @@ await step('a real round: gangsters shot where they show, the score up, the pips
         }
     }
     check(sampled > 300, `only ${sampled} points of the street compared`);
-    const health = () => p.evaluate(() => document.querySelector('[role="meter"]').getAttribute('aria-valuetext'));
-    equal(await health(), 'Health: 10 of 10', 'the health meter');
+    // Read as a count, never a percentage.
+    const health = () => p.evaluate(() => {
+        const meter = document.querySelector('[role="meter"]');
+        return `${meter.getAttribute('aria-label')} (${meter.getAttribute('aria-valuetext')})`;
+    });
+    equal(await health(), 'Health: 10 of 10 (10 of 10)', 'the health meter');
     const client = await p.locator('.client').boundingBox();
     let hits = 0;
     let frontHits = 0;
@@ -554,7 +558,7 @@ await step('a real round: gangsters shot where they show, the score up, the pips
     check(lowestPips < 10, 'the health pips never fell');
     // Every gangster on view is seen: the top right window's, with alpha 0, too.
     check(unseen.size === 0, `gangsters shown but not seen: ${[...unseen].join(', ')}`);
-    check(await health() !== 'Health: 10 of 10', 'the health meter never fell');
+    check(/^Health: ([0-9]) of 10 \(\1 of 10\)$/.test(await health()), `the health meter never fell: ${await health()}`);
     await screenshot(p, 'round-end');
     const trace = await p.evaluate(() => window.quorvane.trace);
     check(trace.some((t) => t.name === 'gunshot'), 'no gunshot started');

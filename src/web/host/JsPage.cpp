@@ -15,6 +15,12 @@
 EM_JS(void, vq_js_remove_screen, (const char* screen), {
     Module.page.removeScreen(UTF8ToString(screen));
 });
+EM_JS(void, vq_js_describe_screen, (const char* screen, const char* description), {
+    Module.page.describeScreen(UTF8ToString(screen), UTF8ToString(description));
+});
+EM_JS(void, vq_js_announce, (const char* text), {
+    Module.page.announce(UTF8ToString(text));
+});
 // The game asks for a box and waits for the player's answer, as it always has. A browser
 // cannot block its only thread for that, so the wait is one of emscripten's Asyncify
 // suspensions: the game's C++ stack is saved, the browser goes on running (painting the
@@ -41,8 +47,8 @@ EM_JS(void, vq_js_play_music, (const char* url, double generation), {
 EM_JS(void, vq_js_stop_music, (), {
     Module.page.stopMusic();
 });
-EM_JS(void, vq_js_play_sound, (const char* url), {
-    Module.page.playSound(UTF8ToString(url));
+EM_JS(void, vq_js_play_sound, (const char* url, double balance), {
+    Module.page.playSound(UTF8ToString(url), balance);
 });
 EM_JS(void, vq_js_arm_timer, (double delay), {
     Module.page.armTimer(delay);
@@ -105,6 +111,14 @@ void JsPage::removeScreen(const std::string& screen) {
     vq_js_remove_screen(screen.c_str());
 }
 
+void JsPage::describeScreen(const std::string& screen, const std::string& description) {
+    vq_js_describe_screen(screen.c_str(), description.c_str());
+}
+
+void JsPage::announce(const std::string& text) {
+    vq_js_announce(text.c_str());
+}
+
 std::optional<std::string> JsPage::openBox(BoxKind kind, const std::string& title,
                                            const std::string& text) {
     char* answer = vq_js_open_box(static_cast<int>(kind), title.c_str(), text.c_str());
@@ -134,8 +148,8 @@ void JsPage::stopMusic() {
     vq_js_stop_music();
 }
 
-void JsPage::playSound(const std::string& url) {
-    vq_js_play_sound(url.c_str());
+void JsPage::playSound(const std::string& url, float balance) {
+    vq_js_play_sound(url.c_str(), static_cast<double>(balance));
 }
 
 void JsPage::armTimer(Millis delay) {

@@ -14,12 +14,14 @@ public:
                         const std::vector<ControlView>& controls,
                         const std::vector<MeterView>& meters) override;
     void removeScreen(const std::string& screen) override;
+    void describeScreen(const std::string& screen, const std::string& description) override;
+    void announce(const std::string& text) override;
     std::optional<std::string> openBox(BoxKind kind, const std::string& title,
                                        const std::string& text) override;
     void beep() override;
     void playMusic(const std::string& url, std::uint64_t generation) override;
     void stopMusic() override;
-    void playSound(const std::string& url) override;
+    void playSound(const std::string& url, float balance) override;
     void armTimer(Millis delay) override;
     void cancelTimer() override;
     std::optional<PictureStatus> picture(const std::string& url) override;

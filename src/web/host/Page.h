@@ -45,6 +45,11 @@ public:
                                 const std::vector<MeterView>& meters) = 0;
     // The screen is gone: if it is on view, the page shows nothing until the next screen.
     virtual void removeScreen(const std::string& screen) = 0;
+    // What a screen reader is told the screen on view is, anew (keyboard play adds its keys).
+    virtual void describeScreen(const std::string& screen, const std::string& description) = 0;
+    // Says `text` to a screen reader, politely, after whatever it is saying: each time, even
+    // when the same words come again.
+    virtual void announce(const std::string& text) = 0;
 
     // A modal box over the screen on view. Returns once the player has dismissed it (and the
     // listener has heard what happened meanwhile): the typed text for an input box's OK,
@@ -58,9 +63,10 @@ public:
     // generation.
     virtual void playMusic(const std::string& url, std::uint64_t generation) = 0;
     virtual void stopMusic() = 0;
-    // A short sound, started at once over whatever plays. The page decodes each short sound of
-    // the site once, ahead of time, and reports its length or why it cannot play it.
-    virtual void playSound(const std::string& url) = 0;
+    // A short sound, started at once over whatever plays, from `balance` across the stereo field
+    // (-1 left, 0 the middle, 1 right). The page decodes each short sound of the site once,
+    // ahead of time, and reports its length or why it cannot play it.
+    virtual void playSound(const std::string& url, float balance) = 0;
 
     // The one timer: wakes the host after `delay` milliseconds, in place of any earlier arming.
     virtual void armTimer(Millis delay) = 0;

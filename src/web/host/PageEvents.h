@@ -34,6 +34,23 @@ struct ClientPressed {
     double y = 0;
     int button = 0;
 };
+// A number key, 1 to 9 (the top row or the keypad, with no modifier and not held down), that
+// nothing on the page took. Whether it does anything is the game's to say.
+struct NumberKeyPressed {
+    std::string screen;
+    int number = 0;
+};
+// A screen reader's own command on a control that offers one (the action its values carry:
+// "shoot" on a gangster), as the reader names the control.
+struct ActionPerformed {
+    std::string screen;
+    std::string control;
+    std::string action;
+};
+// The player switched keyboard play on or off on the page, or came back to a tab that had it on.
+struct KeyboardPlaySet {
+    bool on = false;
+};
 // The one timer went off.
 struct TimerFired {};
 // Whether the page is hidden, whether its window has the focus, and whether the page covers the
@@ -63,7 +80,8 @@ struct SoundFailed {
 };
 
 using PageEvent = std::variant<ButtonClicked, MenuItemChosen, CtrlXPressed, ClientPressed,
-                               TimerFired, PresenceChanged, MusicEnded, SoundLoaded, SoundFailed>;
+                               NumberKeyPressed, ActionPerformed, KeyboardPlaySet, TimerFired,
+                               PresenceChanged, MusicEnded, SoundLoaded, SoundFailed>;
 
 // The page's events as it hands them over: an array of objects, each with its "type" (see
 // channel.js). `Tree` reads them (PageValues.h says what a Tree is; for reading it also has
@@ -124,6 +142,16 @@ std::vector<PageEvent> eventsOf(Tree& t, const typename Tree::Value& events) {
         } else if (type == "client") {
             out.emplace_back(ClientPressed{text(e, "screen"), number(e, "x"), number(e, "y"),
                                            static_cast<int>(number(e, "button"))});
+        } else if (type == "numberKey") {
+            // Only a digit is a number key; anything else reads as none (0).
+            const double key = number(e, "number");
+            out.emplace_back(NumberKeyPressed{text(e, "screen"),
+                                              key >= 0 && key <= 9 ? static_cast<int>(key) : 0});
+        } else if (type == "perform") {
+            out.emplace_back(
+                ActionPerformed{text(e, "screen"), text(e, "control"), text(e, "action")});
+        } else if (type == "keyboardPlay") {
+            out.emplace_back(KeyboardPlaySet{flag(e, "on", false)});
         } else if (type == "timer") {
             out.emplace_back(TimerFired{});
         } else if (type == "presence") {

@@ -37,8 +37,13 @@ public:
         for (const ControlView& c : s.controls) {
             t_.push(controls, control(c));
         }
+        Value readOnArrival = t_.array();
+        for (const std::string& name : s.readOnArrival) {
+            t_.push(readOnArrival, t_.text(name));
+        }
         return object({{"name", t_.text(s.name)},
                        {"description", t_.text(s.description)},
+                       {"readOnArrival", std::move(readOnArrival)},
                        {"width", t_.number(s.width)},
                        {"height", t_.number(s.height)},
                        {"backColor", t_.text(s.backColor)},
@@ -71,7 +76,8 @@ public:
             t_.push(out, object({{"key", t_.text(m.key)},
                                  {"name", t_.text(m.name)},
                                  {"value", t_.number(m.value)},
-                                 {"maximum", t_.number(m.maximum)}}));
+                                 {"maximum", t_.number(m.maximum)},
+                                 {"valueText", t_.text(m.valueText)}}));
         }
         return out;
     }
@@ -138,6 +144,8 @@ private:
                 break;
             case ControlKind::Image:
                 t_.set(o, "picture", picture(c.picture));
+                t_.set(o, "action", t_.text(c.action));
+                t_.set(o, "actionLabel", t_.text(c.actionLabel));
                 break;
         }
         return o;

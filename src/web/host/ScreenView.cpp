@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "round/GameLayout.h"
 #include "shell/Accessible.h"
 #include "shell/Screen.h"
 #include "web/host/WebPictures.h"
@@ -49,6 +51,14 @@ PictureView pictureView(const Picture& picture) {
 
 namespace {
 
+// How a screen reader names a control for the action it offers.
+std::string actionLabel(const std::string& action, const std::string& description) {
+    if (action == kShootAction) {
+        return "Shoot: " + description;
+    }
+    return {};
+}
+
 ControlView controlView(const Control& control) {
     ControlView view;
     view.name = control.name();
@@ -75,6 +85,8 @@ ControlView controlView(const Control& control) {
             // Never stretched: the box takes its picture's size.
             view.rect.width = box.picture().width;
             view.rect.height = box.picture().height;
+            view.action = control.action();
+            view.actionLabel = actionLabel(view.action, view.description);
             break;
         }
     }
@@ -99,7 +111,9 @@ std::vector<MeterView> metersOf(const Screen& screen) {
     if (const Form* form = screen.form()) {
         for (const AccessibleItem& item : accessibleItems(*form)) {
             if (item.role == AccessibleRole::Meter) {
-                out.push_back(MeterView{item.key, item.name, item.value, item.maximum});
+                out.push_back(
+                    MeterView{item.key, item.name, item.value, item.maximum,
+                              std::to_string(item.value) + " of " + std::to_string(item.maximum)});
             }
         }
     }
@@ -110,7 +124,8 @@ ScreenView viewOf(const Screen& screen) {
     const ScreenDesign& design = screen.design();
     ScreenView view;
     view.name = design.name;
-    view.description = design.description;
+    view.description = screen.accessibleDescription();
+    view.readOnArrival = screen.readOnArrival();
     view.width = pixels(design.client.width);
     view.height = pixels(design.client.height);
     if (const Form* form = screen.form()) {

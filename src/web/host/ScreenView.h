@@ -66,15 +66,21 @@ struct ControlView {
     std::string description;
     // Shapes: the group they count in together (the health pips), read as one meter.
     std::string group;
+    // What a screen reader's own command does to it ("shoot", the game's name for it), and what
+    // the reader calls it then ("Shoot: Gangster in the alley"); empty where it offers nothing.
+    std::string action;
+    std::string actionLabel;
     bool operator==(const ControlView&) const = default;
 };
 
-// A group of shapes as a screen reader hears it: "Health: 7 of 10".
+// A group of shapes as a screen reader hears it: "Health: 7 of 10", its value "7 of 10" (a count,
+// not a percentage).
 struct MeterView {
     std::string key;  // the group
     std::string name;
     int value = 0;
     int maximum = 0;
+    std::string valueText;
     bool operator==(const MeterView&) const = default;
 };
 
@@ -103,7 +109,10 @@ struct MenuView {
 struct ScreenView {
     std::string name;         // frmTitle, ...
     std::string description;  // which screen this is, for a screen reader
-    int width = 0;            // the client area, in pixels
+    // The labels (by name) a screen reader reads, in order, as the screen comes on view, before
+    // the button with the focus: a history page's story.
+    std::vector<std::string> readOnArrival;
+    int width = 0;  // the client area, in pixels
     int height = 0;
     std::string backColor;
     PictureView background;

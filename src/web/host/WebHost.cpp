@@ -46,6 +46,12 @@ void WebHost::handle(const PageEvent& event) {
                 if (e.button == 0) {
                     clickClient(e.screen, e.x, e.y);
                 }
+            } else if constexpr (std::is_same_v<E, NumberKeyPressed>) {
+                pressNumberKey(e.screen, e.number);
+            } else if constexpr (std::is_same_v<E, ActionPerformed>) {
+                perform(e.screen, e.control, e.action);
+            } else if constexpr (std::is_same_v<E, KeyboardPlaySet>) {
+                setKeyboardPlay(e.on);
             } else if constexpr (std::is_same_v<E, TimerFired>) {
                 wake();
             } else if constexpr (std::is_same_v<E, PresenceChanged>) {
@@ -67,8 +73,11 @@ void WebHost::holdOrDrop(const PageEvent& event) {
     } else if (const auto* end = std::get_if<MusicEnded>(&event)) {
         heldMusicEnds_.push_back(end->generation);
     } else if (std::holds_alternative<SoundLoaded>(event) ||
-               std::holds_alternative<SoundFailed>(event)) {
-        handle(event);  // news of a file, not input: it touches no screen
+               std::holds_alternative<SoundFailed>(event) ||
+               std::holds_alternative<KeyboardPlaySet>(event)) {
+        // News of a file, or the player's way of playing, not input: neither runs a handler,
+        // and the switch the player made stays made.
+        handle(event);
     }
 }
 
@@ -112,6 +121,7 @@ void WebHost::dispatch(const std::function<void()>& handler) {
         clock_.catchUp();
         sync();
         arm();
+        announce();
     }
     --running_;
     applyHeld();
@@ -157,6 +167,44 @@ void WebHost::clickClient(const std::string& screen, double x, double y) {
     });
 }
 
+void WebHost::pressNumberKey(const std::string& screen, int number) {
+    dispatch([this, &screen, number] {
+        if (Screen* s = onView(screen)) {
+            s->pressNumberKey(number);
+        }
+    });
+}
+
+void WebHost::perform(const std::string& screen, const std::string& control,
+                      const std::string& action) {
+    dispatch([this, &screen, &control, &action] {
+        Screen* s = onView(screen);
+        if (s == nullptr || action.empty()) {
+            return;
+        }
+        // Only a control on view that offers this very action: a gangster shot a moment ago is
+        // no longer there to shoot.
+        const Control* c = s->form()->find(control);
+        if (c != nullptr && c->visible() && c->action() == action) {
+            const TwipRect r = c->rect();
+            s->clickClient(TwipPoint{r.left + r.width / 2, r.top + r.height / 2});
+        }
+    });
+}
+
+void WebHost::setKeyboardPlay(bool on) {
+    if (ended()) {
+        return;
+    }
+    game_.shell().setKeyboardPlay(on);
+    if (front_) {
+        const Screen& s = game_.screen(*front_);
+        if (s.loaded()) {
+            page_.describeScreen(s.design().name, s.accessibleDescription());
+        }
+    }
+}
+
 void WebHost::setAway(bool away) {
     pageAway_ = away;
     if (ended()) {
@@ -174,6 +222,7 @@ void WebHost::wake() {
     clock_.catchUp();
     sync();
     arm();
+    announce();
     --running_;
     applyHeld();
 }
@@ -224,6 +273,15 @@ void WebHost::arm() {
     page_.armTimer(std::min<Millis>(*delay, Millis{24} * 3600 * 1000));
 }
 
+void WebHost::announce() {
+    if (ended()) {
+        return;
+    }
+    if (const std::optional<std::string> text = game_.shell().announcements().take()) {
+        page_.announce(*text);
+    }
+}
+
 void WebHost::screenShown(Screen& screen) {
     if (ended()) {
         return;
@@ -252,10 +310,12 @@ void WebHost::screenUnloaded(Screen& screen) {
 }
 
 // A box opens inside a handler or a tick: the page must show what changed before it, so that
-// the box stands over what the player must see (the last second of a round under "You Win!").
+// the box stands over what the player must see (the last second of a round under "You Win!"),
+// and a screen reader must hear what led to it (the round's end) as the box opens.
 void WebHost::boxOpening() {
     ++boxDepth_;
     sync();
+    announce();
     page_.cancelTimer();
 }
 

@@ -55,6 +55,16 @@ public:
     void pressCtrlX(const std::string& screen);
     // A click on the client area that no button took, in client pixels.
     void clickClient(const std::string& screen, double x, double y);
+    // A number key, 1 to 9, that nothing on the page took: the game says what it does (in
+    // keyboard play, on the street, 1 to 5 shoot).
+    void pressNumberKey(const std::string& screen, int number);
+    // A screen reader's own command on a control that offers `action`: a click at its middle,
+    // as a player who sees it would click.
+    void perform(const std::string& screen, const std::string& control, const std::string& action);
+
+    // The player switched keyboard play on or off: the game plays by it, and the screen on view
+    // is described anew to a screen reader.
+    void setKeyboardPlay(bool on);
 
     // The page is hidden or the game has lost the focus (true), or the player is back. As on
     // the desktop, the round waits while the player is away; other screens go on.
@@ -82,6 +92,8 @@ private:
     void showOnPage(Screen& screen);
     void sync();
     void arm();
+    // Says what the game has to tell a player who cannot see the screen, if it is due.
+    void announce();
     void applyAway();
 
     Game& game_;

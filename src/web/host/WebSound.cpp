@@ -40,7 +40,7 @@ private:
 
     void playOnce() override {
         if (!sound_.soundless_.contains(*opened_)) {
-            sound_.page_.playSound(*opened_);
+            sound_.page_.playSound(*opened_, balance());
         }
     }
 

@@ -4,13 +4,15 @@
 
 import { ask, connect, disconnect, listen, run, send, takeEvents } from './channel.js';
 import { boxOpen, openBox } from './boxes.js';
-import { closeMenu, menuKey, pressed } from './menus.js';
+import { keyboardPlay, onKeyboardPlay } from './keys.js';
+import { closeMenu, menuKey, menuOpen, pressed } from './menus.js';
 import {
     decodeRunTimePictures, fetchRunTimePictures, inspect as inspectPicture, prefetchBuiltIns, runTimePicture,
     useModernRenditions,
 } from './pictures.js';
 import {
-    focusBack, onView, removeScreen, setCovered, setFirstDrawn, showInstead, showScreen, updateControls,
+    announce, describeScreen, focusBack, onView, removeScreen, setCovered, setFirstDrawn, showInstead, showScreen,
+    updateControls,
 } from './screens.js';
 import * as sound from './sound.js';
 import { trace } from './trace.js';
@@ -78,8 +80,20 @@ window.addEventListener('keydown', (event) => {
         }
         return;
     }
+    // A number key that no menu takes, on the top row or the keypad, pressed alone and not held
+    // down: whether it does anything (in keyboard play, 1 to 5 shoot on the street) is the
+    // game's to say.
+    const digit = /^(?:Digit|Numpad)([1-9])$/.exec(event.code);
+    if (digit && !menuOpen()) {
+        if (!event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey && !event.repeat) {
+            send({ type: 'numberKey', screen: screen.view.name, number: Number(digit[1]) });
+        }
+        return;
+    }
     menuKey(event, screen.menus, letter);
 }, true);
+
+onKeyboardPlay((on) => send({ type: 'keyboardPlay', on }));
 
 let touching = false;  // the last press was a finger's
 
@@ -144,6 +158,8 @@ const page = {
     showScreen,
     updateControls,
     removeScreen,
+    describeScreen,
+    announce,
     openBox(kind, title, text) {
         closeMenu();
         return openBox(kind, title, text, focusBack);
@@ -199,6 +215,7 @@ async function start() {
     connect(game);
     run('vq_start', ['string'], [manifest.files.join('\n')]);
     tellPresence();
+    send({ type: 'keyboardPlay', on: keyboardPlay() });
     // The game says what the run-time pictures' bytes are, so they are decoded once it is here;
     // what the player does meanwhile waits for them, since the round asks for them.
     await decodeRunTimePictures();

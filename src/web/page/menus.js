@@ -34,8 +34,11 @@ export function makeMenus(view, choose) {
     bar.setAttribute('role', 'menubar');
     bar.setAttribute('aria-label', "Vescarro's Quorvane");
     const menus = view.menus.map((menu) => {
+        // The title is the bar's item; its menu hangs from it, beside it in the page (as in the
+        // menu bar of the ARIA authoring practices), so the wrapper is no part of the tree.
         const box = document.createElement('div');
         box.className = 'menu';
+        box.setAttribute('role', 'none');
         const title = document.createElement('div');
         title.className = 'menu-title';
         title.setAttribute('role', 'menuitem');
@@ -51,6 +54,8 @@ export function makeMenus(view, choose) {
         list.className = 'menu-items';
         list.setAttribute('role', 'menu');
         list.setAttribute('aria-label', menu.caption.text);
+        list.id = `menu-${menu.name}`;
+        title.setAttribute('aria-controls', list.id);
         list.hidden = true;
         const state = { menu, title, list, items: [], choose };
         state.items = menu.items.map((item) => {
@@ -140,6 +145,10 @@ export function closeMenu() {
     } else {
         focusScreen();
     }
+}
+
+export function menuOpen() {
+    return openMenu !== null;
 }
 
 // A press outside the open menu closes it.

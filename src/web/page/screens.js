@@ -4,6 +4,7 @@
 import { send } from './channel.js';
 import { closeMenu, captionNodes, makeMenus, setFocusFallback } from './menus.js';
 import { fitView, onFitChange, targetReach } from './fit.js';
+import { placeKeys } from './keys.js';
 import { drawPicture, setBackground, setDrawScale } from './pictures.js';
 import { mark, painted } from './trace.js';
 
@@ -63,29 +64,66 @@ function applyControl(element, control) {
             break;
         case 'image':
             drawPicture(element, control.picture);
-            // What the picture shows, for a screen reader; nothing for a mere decoration.
-            if (control.description) {
+            // What the picture shows, for a screen reader; nothing for a mere decoration. A
+            // picture the reader can act on (a gangster, to shoot) is a button it names by
+            // that action, out of the Tab order: the street has no buttons of its own.
+            if (control.action && control.actionLabel) {
+                element.setAttribute('role', 'button');
+                element.setAttribute('aria-label', control.actionLabel);
+                element.tabIndex = -1;
+                element.dataset.action = control.action;
+            } else if (control.description) {
                 element.setAttribute('role', 'img');
                 element.setAttribute('aria-label', control.description);
             } else {
                 element.removeAttribute('role');
                 element.removeAttribute('aria-label');
             }
+            if (!control.action) {
+                element.removeAttribute('tabindex');
+                delete element.dataset.action;
+            }
             break;
     }
 }
 
-function makeControl(control) {
+// A screen reader's own command on a picture it can act on: the game does what a click at its
+// middle does. A click by mouse, pen or finger is the client's press already (clientPressed):
+// only the reader's (a click with no press behind it) and Enter or Space count here.
+function makeActionable(element, screenName) {
+    const perform = () => {
+        if (element.dataset.action) {
+            send({ type: 'perform', screen: screenName, control: element.dataset.name, action: element.dataset.action });
+        }
+    };
+    element.addEventListener('click', (event) => {
+        if (event.detail === 0) {
+            perform();
+        }
+    });
+    element.addEventListener('keydown', (event) => {
+        if ((event.key === 'Enter' || event.key === ' ') && !event.repeat) {
+            event.preventDefault();
+            perform();
+        }
+    });
+}
+
+function makeControl(control, screenName) {
     let element;
     if (control.kind === 'image') {
         element = document.createElement('canvas');
         element.width = 0;
         element.height = 0;
+        makeActionable(element, screenName);
     } else {
         element = document.createElement('div');
         element.className = control.kind;
     }
     element.dataset.name = control.name;
+    if (control.kind === 'label') {
+        element.id = `label-${control.name}`;  // for the screen to be described by it
+    }
     if (control.kind === 'shape' && control.group) {
         element.setAttribute('aria-hidden', 'true');
     }
@@ -108,9 +146,10 @@ function applyMeters(meters) {
     for (const m of meters) {
         const meter = screen && screen.meters.get(m.key);
         if (meter) {
+            meter.setAttribute('aria-label', m.name);
             meter.setAttribute('aria-valuenow', String(m.value));
             meter.setAttribute('aria-valuemax', String(m.maximum));
-            meter.setAttribute('aria-valuetext', m.name);
+            meter.setAttribute('aria-valuetext', m.valueText);
         }
     }
 }
@@ -158,6 +197,12 @@ export function showScreen(view) {
     root.className = 'window';
     root.dataset.screen = view.name;
     root.setAttribute('aria-label', view.description || "Vescarro's Quorvane");
+    // A page of reading: a screen reader reads its texts, in the game's order, as the focus
+    // comes into it, then the button that has the focus.
+    if (view.readOnArrival.length > 0) {
+        root.setAttribute('role', 'group');
+        root.setAttribute('aria-describedby', view.readOnArrival.map((name) => `label-${name}`).join(' '));
+    }
     const menus = makeMenus(view, (item) => send({ type: 'menuItem', screen: view.name, item: item.name }));
     const client = document.createElement('div');
     client.className = 'client';
@@ -176,7 +221,7 @@ export function showScreen(view) {
         setBackground(background, view.background);
         client.append(background);
     }
-    const controls = view.controls.map(makeControl);
+    const controls = view.controls.map((control) => makeControl(control, view.name));
     const meters = new Map();
     view.controls.forEach((control, i) => {
         if (control.kind === 'shape' && control.group && !meters.has(control.group)) {
@@ -233,8 +278,11 @@ function placeWindow() {
     client.style.transform = fit.s === 1 ? '' : `scale(${fit.s})`;
     document.documentElement.style.setProperty('--box-zoom', String(fit.b));
     document.documentElement.style.setProperty('--screen-width', `${width}px`);
-    root.style.left = `${snap((document.documentElement.clientWidth - width) / 2)}px`;
-    root.style.top = `${snap((document.documentElement.clientHeight - height) / 2)}px`;
+    const left = snap((document.documentElement.clientWidth - width) / 2);
+    const top = snap((document.documentElement.clientHeight - height) / 2);
+    root.style.left = `${left}px`;
+    root.style.top = `${top}px`;
+    placeKeys({ left, top, right: left + width, bottom: top + height });
     // Buttons too small for a finger at this scale reach out where their neighbours leave room.
     const reach = targetReach(view.buttons, view.width, view.height, fit.s);
     buttons.forEach((button, i) => {
@@ -291,6 +339,22 @@ export function updateControls(name, controls, meters) {
     }
     applyMeters(meters);
     painted();
+}
+
+// What a screen reader is told the screen on view is, anew.
+export function describeScreen(name, description) {
+    if (screen && screen.view.name === name) {
+        screen.root.setAttribute('aria-label', description || "Vescarro's Quorvane");
+    }
+}
+
+// What the game has to tell a player who cannot see the screen, in the page's polite live
+// region: a fresh paragraph each time, so that the same words said again are heard again.
+const said = document.getElementById('said');
+export function announce(text) {
+    const line = document.createElement('p');
+    line.textContent = text;
+    said.replaceChildren(line);
 }
 
 export function removeScreen(name) {

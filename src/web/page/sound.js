@@ -14,6 +14,8 @@ const audio = {
     ready: new Map(),     // url -> AudioBuffer, once decoded
     wanted: null,         // the track the game has started: {url, generation}
     element: null,        // the media element that plays it
+    lastPan: 0,           // where the last short sound stood, for tests
+    pans: [],             // ... and every one before it
 };
 let manifest = { files: [], tracks: {} };
 // Browsers let a page make sound only after the player's first click or key: the title music
@@ -242,7 +244,21 @@ export function stopMusic() {
     }
 }
 
-export function playSound(url) {
+// Where a short sound stands across the stereo field, as the game says (-1 left, 0 the middle,
+// 1 right): each sound through a panner of its own, made only for a sound off the middle and
+// only where the browser has one.
+function output(context, balance) {
+    if (!balance || typeof context.createStereoPanner !== 'function') {
+        return context.destination;
+    }
+    const panner = context.createStereoPanner();
+    panner.pan.value = Math.max(-1, Math.min(1, balance));
+    panner.connect(context.destination);
+    audio.lastPan = panner.pan.value;
+    return panner;
+}
+
+export function playSound(url, balance = 0) {
     const buffer = audio.ready.get(url);
     if (!buffer || !audio.context) {
         decoded(url);  // for the next time
@@ -251,10 +267,17 @@ export function playSound(url) {
     withOutput((context) => {
         const source = context.createBufferSource();
         source.buffer = buffer;
-        source.connect(context.destination);
+        if (!balance) {
+            audio.lastPan = 0;
+        }
+        source.connect(output(context, balance));
         started(source);
         source.start();
         mark('gunshot');
+        audio.pans.push(audio.lastPan);
+        if (audio.pans.length > 100) {
+            audio.pans.shift();
+        }
     });
 }
 
@@ -292,11 +315,13 @@ export function afterTitle() {
 }
 
 // For tests and benchmarks: what the output adds to every sound, in seconds, the track
-// playing, and the short sounds decoded.
+// playing, the short sounds decoded, and where each short sound started stood across the
+// stereo field (the pan its panner was set to).
 export function inspect() {
     return {
         latency: audio.context ? (audio.context.baseLatency || 0) + (audio.context.outputLatency || 0) : null,
         music: audio.element && !audio.element.paused && audio.wanted ? audio.wanted.url : null,
         decoded: [...audio.ready.keys()],
+        pans: [...audio.pans],
     };
 }

@@ -1,0 +1,268 @@
+// The browser edition played without a mouse and without sight, in Debian's headless Chromium:
+// keyboard play switched on with the page's own control by keys, a whole round shot with the
+// number keys at the gangsters the page shows, what the live region told a screen reader, the
+// end box and the history pages by Enter; the number keys doing nothing without keyboard play;
+// the focus ring; and every screen and box held to axe-core with no violation.
+//
+// Usage: node keyboard.mjs --site DIR --shots DIR
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { launchChromium, serveSite } from './site.mjs';
+import { check, finish, step, waitForScreen } from './steps.mjs';
+
+const options = {};
+for (let i = 2; i < process.argv.length; i += 2) {
+    options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+}
+if (!options.site || !options.shots) {
+    console.error('usage: node keyboard.mjs --site DIR --shots DIR');
+    process.exit(2);
+}
+const shots = path.resolve(options.shots);
+fs.mkdirSync(shots, { recursive: true });
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const server = await serveSite(path.resolve(options.site));
+const browser = await launchChromium();
+
+// A fresh tab (nothing kept for it yet) at `at`, its title drawn. What the live region says is
+// collected as it changes, in order.
+async function open(at = '/') {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    await context.addInitScript(() => {
+        window.saidInTest = [];
+        document.addEventListener('DOMContentLoaded', () => {
+            const region = document.getElementById('said');
+            new MutationObserver(() => {
+                if (region.textContent) {
+                    window.saidInTest.push(region.textContent);
+                }
+            }).observe(region, { childList: true, subtree: true, characterData: true });
+        });
+    });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(server.origin + at);
+    await waitForScreen(page, 'frmTitle');
+    return { context, page, errors };
+}
+
+// No violation of axe-core's rules on the page as it stands (`what` says where).
+async function accessible(page, what) {
+    if (!(await page.evaluate(() => Boolean(window.axe)))) {
+        await page.addScriptTag({ content: axeSource });
+    }
+    const violations = await page.evaluate(async () => {
+        const results = await window.axe.run(document);
+        return results.violations.map((v) => `${v.id} (${v.impact}): ${v.help}\n      ` +
+            v.nodes.map((n) => `${n.target.join(' ')}: ${n.failureSummary.replace(/\n/g, ' ')}`).join('\n      '));
+    });
+    check(violations.length === 0, `${what}: axe-core finds\n    ${violations.join('\n    ')}`);
+}
+
+const focused = (page) => page.evaluate(() => document.activeElement && (document.activeElement.dataset.name ||
+                                                                           document.activeElement.id));
+const pressed = (page) => page.evaluate(() => document.getElementById('keys-toggle').getAttribute('aria-pressed'));
+const label = (page, name) => page.evaluate((n) => document.querySelector(`.client [data-name="${n}"]`).textContent, name);
+const boxTitle = (page) => page.evaluate(() => {
+    const box = document.querySelector('dialog[open] h2');
+    return box ? box.textContent : null;
+});
+
+async function noBox(page) {
+    await page.waitForFunction(() => !document.querySelector('dialog[open]'), null, { timeout: 5000 });
+}
+
+// The gangsters' places from left to right, as the page draws them: the key of each, and
+// whether one shows there.
+async function places(page) {
+    return page.evaluate(() => [...document.querySelectorAll('.client canvas[data-action="shoot"]')]
+        .sort((a, b) => parseFloat(a.style.left) - parseFloat(b.style.left))  // where each stands, shown or not
+        .map((c, i) => ({ key: i + 1, shows: c.style.display !== 'none', name: c.getAttribute('aria-label') })));
+}
+
+// The focus ring of what has the focus: its outline's style and width.
+const ring = (page) => page.evaluate(() => {
+    const style = getComputedStyle(document.activeElement);
+    return { style: style.outlineStyle, width: parseFloat(style.outlineWidth) };
+});
+
+// ---------------------------------------------------------------------------------------------
+
+await step('keyboard play, switched on by keys, kept across a reload, and a whole round played by number keys', async () => {
+    const { context, page, errors } = await open();
+    equal(await pressed(page), 'false', 'keyboard play in a fresh tab');
+    await accessible(page, 'the title');
+    // Tab past the title's buttons to the switch beside the screen, and Space.
+    for (const want of ['cmdSkip', 'cmdQuit', 'keys-toggle']) {
+        await page.keyboard.press('Tab');
+        equal(await focused(page), want, 'the focus going round');
+    }
+    // Beside the screen, where the viewport leaves room for it: nothing of it over the screen.
+    const where = await page.evaluate(() => {
+        const toggle = document.getElementById('keys-toggle').getBoundingClientRect();
+        const area = document.getElementById('keys').getBoundingClientRect();
+        const screen = document.querySelector('.window').getBoundingClientRect();
+        const overlap = area.left < screen.right && screen.left < area.right &&
+                        area.top < screen.bottom && screen.top < area.bottom;
+        return { w: toggle.width, h: toggle.height, overlap, tucked: document.getElementById('keys').className };
+    });
+    check(where.w >= 24 && where.h >= 24 && !where.overlap, `the switch: ${JSON.stringify(where)}`);
+    check((await ring(page)).width >= 2, 'the switch shows no focus ring');
+    await page.keyboard.press('Space');
+    equal(await pressed(page), 'true', 'keyboard play after Space');
+    check((await page.evaluate(() => getComputedStyle(document.getElementById('keys-help')).display)) !== 'none',
+          'the help text beside the switch does not show');
+    await accessible(page, 'the title with keyboard play on');
+    await page.screenshot({ path: path.join(shots, 'keyboard-title.png') });
+    // The tab keeps it.
+    await page.reload();
+    await waitForScreen(page, 'frmTitle');
+    equal(await pressed(page), 'true', 'keyboard play after a reload');
+    equal(await focused(page), 'cmdPlay', 'the focus after a reload');
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'frmGameMain');
+    const description = await page.evaluate(() => document.querySelector('.window').getAttribute('aria-label'));
+    check(description.includes('Keys 1 to 5 shoot at the five places, from left to right: 1, in the billiard hall doorway;'),
+          `the street's description: ${description}`);
+    check((await ring(page)).style === 'none', 'a ring around the street');
+    // A person watching the street: a gangster on the right is shot at once; those on the left
+    // are left to fire first, to hear where their shots come from.
+    let keysPressed = 0;
+    let heardLeft = false;
+    let scored = false;
+    let checkedShowing = false;
+    let ended = null;
+    const deadline = Date.now() + 150000;
+    while (Date.now() < deadline) {
+        ended = await boxTitle(page);
+        if (ended) {
+            break;
+        }
+        heardLeft = heardLeft || (await page.evaluate(() => window.quorvane.audio().pans)).some((p) => p < 0);
+        const now = await places(page);
+        const showing = now.filter((p) => p.shows && (p.key > 2 || heardLeft));
+        if (showing.length > 0 && !checkedShowing) {
+            checkedShowing = true;
+            check(showing[0].name.startsWith('Shoot: Gangster'), `a gangster reads as ${showing[0].name}`);
+            await accessible(page, 'the street with a gangster showing, keyboard play on');
+        }
+        for (const p of showing) {
+            await page.keyboard.press(keysPressed % 2 === 0 ? `Digit${p.key}` : `Numpad${p.key}`);
+            keysPressed++;
+        }
+        if (!scored && keysPressed > 0) {
+            scored = (await label(page, 'lblScore')) !== 'Score: 0';
+        }
+        await page.waitForTimeout(150);
+    }
+    check(ended === 'You Win!' || ended === 'You Lost!', `the round ended with ${ended}`);
+    check(scored, `the score never changed after ${keysPressed} keys pressed at gangsters`);
+    const pans = await page.evaluate(() => window.quorvane.audio().pans);
+    check(pans.some((p) => p < 0), `no gunshot from the left: ${pans.join(', ')}`);
+    check(pans.some((p) => p === 0), `no shot of the player's from the middle: ${pans.join(', ')}`);
+    const said = await page.evaluate(() => window.saidInTest);
+    check(said.some((s) => /^Gangster .*, key [1-5]\./.test(s)), `no gangster announced with his key: ${said.join(' | ')}`);
+    // A newer score waiting to be said takes the place of an older one.
+    check(said.some((s) => /Gangster down, score [1-9][0-9]*\./.test(s)), `no hit announced: ${said.join(' | ')}`);
+    check(said[said.length - 1].startsWith(`${ended} Score `), `the end announced as ${said[said.length - 1]}`);
+    await page.screenshot({ path: path.join(shots, 'keyboard-round-end.png') });
+    await accessible(page, 'the end box');
+    await page.keyboard.press('Enter');
+    await noBox(page);
+    // The history, by Enter on ">" (where the focus lands) and on "Title" at the end.
+    const pages = ['frmInfo', 'frmInfo2', 'frmInfo3', 'frmInfo4'];
+    for (const [i, name] of pages.entries()) {
+        await waitForScreen(page, name);
+        const last = i === pages.length - 1;
+        equal(await focused(page), last ? 'cmdTitle' : 'cmdForward', `${name}: the focus`);
+        const reading = await page.evaluate(() => {
+            const root = document.querySelector('.window');
+            return { role: root.getAttribute('role'),
+                     texts: root.getAttribute('aria-describedby').split(' ').map((id) => document.getElementById(id).textContent) };
+        });
+        check(reading.role === 'group' && reading.texts.length > 0 && reading.texts.every((t) => t.length > 0),
+              `${name}: what is read on arrival: ${JSON.stringify(reading)}`);
+        await accessible(page, `history page ${i + 1}`);
+        await page.keyboard.press('Enter');
+    }
+    await waitForScreen(page, 'frmTitle');
+    console.log(`    ${keysPressed} keys at gangsters, "${ended}", ${said.length} things said`);
+    check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    await context.close();
+});
+
+await step('without keyboard play the number keys change nothing; ?keys=1 switches it on', async () => {
+    const { context, page, errors } = await open();
+    equal(await pressed(page), 'false', 'keyboard play in a fresh tab');
+    // The password box, by keys: "mags" shows the shots counted.
+    await page.keyboard.press('Alt+m');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('dialog[open] input');
+    await accessible(page, 'the password box');
+    await page.keyboard.type('mags');
+    await page.keyboard.press('Enter');
+    await noBox(page);
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'frmGameMain');
+    const description = await page.evaluate(() => document.querySelector('.window').getAttribute('aria-label'));
+    check(!description.includes('Keys 1 to 5'), `the street's description without keyboard play: ${description}`);
+    await page.waitForFunction(() => [...document.querySelectorAll('.client canvas[data-action="shoot"]')]
+        .some((c) => c.style.display !== 'none'), null, { timeout: 15000 });
+    await accessible(page, 'the street with a gangster showing, keyboard play off');
+    for (const key of ['Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit5', 'Numpad1', 'Numpad5']) {
+        await page.keyboard.press(key);
+    }
+    await page.waitForTimeout(300);
+    equal([await label(page, 'lblScore'), await label(page, 'lblBullets')], ['Score: 0', 'Bullet: 0'],
+          'the score and the shots after the number keys');
+    check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    await context.close();
+
+    const asked = await open('/?keys=1');
+    equal(await pressed(asked.page), 'true', 'keyboard play with ?keys=1');
+    await asked.page.keyboard.press('Enter');
+    await waitForScreen(asked.page, 'frmGameMain');
+    const keyed = await asked.page.evaluate(() => document.querySelector('.window').getAttribute('aria-label'));
+    check(keyed.includes('Keys 1 to 5'), `the street's description with ?keys=1: ${keyed}`);
+    await asked.context.close();
+});
+
+await step('the focus shows on ">" after a click, never around the street; the help boxes pass axe-core', async () => {
+    const { context, page, errors } = await open();
+    await page.click('[data-name="cmdSkip"]');
+    await waitForScreen(page, 'frmInfo');
+    equal(await focused(page), 'cmdForward', 'the focus on page 1');
+    const shown = await ring(page);
+    check(shown.style !== 'none' && shown.width >= 2, `the focus ring on ">": ${JSON.stringify(shown)}`);
+    await page.screenshot({ path: path.join(shots, 'keyboard-focus-forward.png') });
+    await page.click('[data-name="cmdTitle"]');
+    await waitForScreen(page, 'frmTitle');
+    for (const [item, title] of [['mnuHowToPlayItem', 'How To Play'], ['mnuAbout', 'About']]) {
+        await page.click('[data-name="mnuHelpItem"]');
+        await accessible(page, 'the Help menu open');
+        await page.click(`[data-name="${item}"]`);
+        equal(await boxTitle(page), title, 'the box');
+        await accessible(page, `the ${title} box`);
+        await page.keyboard.press('Enter');
+        await noBox(page);
+    }
+    await page.click('[data-name="cmdPlay"]');
+    await waitForScreen(page, 'frmGameMain');
+    const street = await ring(page);
+    const onClient = await page.evaluate(() => document.activeElement.classList.contains('client'));
+    check(onClient && (street.style === 'none' || street.width === 0), `a ring around the street: ${JSON.stringify(street)}`);
+    await accessible(page, 'the street, keyboard play off');
+    check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    await context.close();
+});
+
+function equal(actual, expected, what) {
+    const [a, e] = [JSON.stringify(actual), JSON.stringify(expected)];
+    check(a === e, `${what}: expected ${e}, got ${a}`);
+}
+
+await browser.close();
+server.close();
+finish();

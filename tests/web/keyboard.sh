@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Plays the browser edition in Debian's headless Chromium by the keyboard alone, with what a
+# screen reader is told, and holds every screen and box to axe-core (see keyboard.mjs).
+# Usage: keyboard.sh SITE_DIR SCREENSHOT_DIR WORK_DIR
+set -euo pipefail
+site=$1
+shots=$2
+work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$work" "$shots"
+
+"$here/install-driver.sh" "$work"
+
+# Run from the work folder, where Node finds the driver and the checker.
+cp "$here"/*.mjs "$here/../../scripts/serve-site.mjs" "$work/"
+exec node "$work/keyboard.mjs" --site "$site" --shots "$shots"
