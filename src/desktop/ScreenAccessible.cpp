@@ -20,13 +20,18 @@ QAccessible::Role qtRole(AccessibleRole role) {
         case AccessibleRole::Picture:
             return QAccessible::Graphic;
         case AccessibleRole::Meter:
-            return QAccessible::ProgressBar;
+            // Not a progress bar: readers say those in percent ("90 percent"); as text they say
+            // the meter's name, "Health: 9 of 10". Its value stays readable for those who ask.
+            return QAccessible::StaticText;
     }
     return QAccessible::StaticText;
 }
 
-// One painted item: a label, a picture or the health meter.
-class PaintedItemAccessible : public QAccessibleInterface, public QAccessibleValueInterface {
+// One painted item: a label, a picture or the health meter; a gangster can be shot from a
+// reader's own command, as a click at its middle.
+class PaintedItemAccessible : public QAccessibleInterface,
+                              public QAccessibleValueInterface,
+                              public QAccessibleActionInterface {
 public:
     PaintedItemAccessible(PaintedItems& items, std::string key)
         : items_(&items), area_(&items.area()), key_(std::move(key)) {}
@@ -83,8 +88,27 @@ public:
             i->role == AccessibleRole::Meter) {
             return static_cast<QAccessibleValueInterface*>(this);
         }
+        if (type == QAccessible::ActionInterface && i != nullptr && !i->action.empty()) {
+            return static_cast<QAccessibleActionInterface*>(this);
+        }
         return nullptr;
     }
+
+    // QAccessibleActionInterface: what the item offers ("shoot"), done as the mouse does it.
+    QStringList actionNames() const override {
+        const AccessibleItem* i = item();
+        return i != nullptr && !i->action.empty() ? QStringList{QString::fromStdString(i->action)}
+                                                  : QStringList{};
+    }
+    void doAction(const QString& name) override {
+        const AccessibleItem* i = item();
+        if (i == nullptr || area_.isNull() || name != QString::fromStdString(i->action)) {
+            return;
+        }
+        const TwipRect& r = i->rect;
+        area_->clickAt(TwipPoint{r.left + r.width / 2, r.top + r.height / 2});
+    }
+    QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
 
     // QAccessibleValueInterface: the meter counts from none to all.
     QVariant currentValue() const override {
@@ -109,11 +133,150 @@ private:
     std::string key_;
 };
 
+// The line at a window's foot where the game's announcements show, one at a time: a status bar
+// holding one notice. Orca speaks a notice as it shows, and one inside a status bar by its text
+// alone, wherever the focus is (on a button, or on the bare street); Orca's "read status bar"
+// says the last one again.
+class StatusLineAccessible : public QAccessibleInterface {
+public:
+    // The status bar, or the notice in it.
+    enum class Part { Bar, Notice };
+
+    StatusLineAccessible(QWidget* window, Part part) : window_(window), part_(part) {}
+
+    void setSibling(QAccessibleInterface* other) { other_ = other; }
+    void setText(const QString& text) { text_ = text; }
+
+    bool isValid() const override { return !window_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        if (part_ == Part::Notice) {
+            return other_;
+        }
+        return window_ ? QAccessible::queryAccessibleInterface(window_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int index) const override {
+        return part_ == Part::Bar && index == 0 ? other_ : nullptr;
+    }
+    int childCount() const override { return part_ == Part::Bar ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return part_ == Part::Bar && child == other_ ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (part_ == Part::Bar) {
+            return {};
+        }
+        return t == QAccessible::Name ? text_ : QString();
+    }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+    QRect rect() const override {
+        if (window_.isNull()) {
+            return {};
+        }
+        // The window's bottom line: it is not painted, but a reader's review finds it there.
+        const QRect w = window_->geometry();
+        return QRect(w.left(), w.bottom(), w.width(), 1);
+    }
+    QAccessible::Role role() const override {
+        return part_ == Part::Bar ? QAccessible::StatusBar : QAccessible::Notification;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        const QAccessibleInterface* notice = part_ == Part::Bar ? other_ : this;
+        if (window_.isNull() || !window_->isVisible() ||
+            (notice != nullptr && notice->text(QAccessible::Name).isEmpty())) {
+            s.invisible = true;
+        }
+        return s;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    Part part_;
+    QAccessibleInterface* other_ = nullptr;
+    QString text_;
+};
+
 // A screen's window: a window of its own for readers, which announce it with what screen it is
-// (its accessible description, which the window takes from its screen's design).
+// (its accessible description, from its screen) as it comes on view. A page that is read on
+// arrival (a history page) adds its texts to that, so that a reader reads them, in order, before
+// the button that has the focus.
 class ScreenWindowAccessible : public QAccessibleWidget {
 public:
-    explicit ScreenWindowAccessible(ScreenWindow* w) : QAccessibleWidget(w, QAccessible::Window) {}
+    explicit ScreenWindowAccessible(ScreenWindow* w) : QAccessibleWidget(w, QAccessible::Window) {
+        auto* bar = new StatusLineAccessible(w, StatusLineAccessible::Part::Bar);
+        auto* notice = new StatusLineAccessible(w, StatusLineAccessible::Part::Notice);
+        bar->setSibling(notice);
+        notice->setSibling(bar);
+        bar_ = QAccessible::registerAccessibleInterface(bar);
+        notice_ = QAccessible::registerAccessibleInterface(notice);
+    }
+    ~ScreenWindowAccessible() override {
+        QAccessible::deleteAccessibleInterface(notice_);
+        QAccessible::deleteAccessibleInterface(bar_);
+    }
+    ScreenWindowAccessible(const ScreenWindowAccessible&) = delete;
+    ScreenWindowAccessible& operator=(const ScreenWindowAccessible&) = delete;
+
+    QString text(QAccessible::Text t) const override {
+        QString said = QAccessibleWidget::text(t);
+        if (t != QAccessible::Description) {
+            return said;
+        }
+        Screen& screen = static_cast<ScreenWindow*>(widget())->screen();
+        const Form* form = screen.form();
+        for (const std::string& name :
+             form != nullptr ? screen.readOnArrival() : std::vector<std::string>{}) {
+            const Control* control = form->find(name);
+            if (control == nullptr || control->kind() != ControlKind::Label) {
+                continue;
+            }
+            const QString caption = displayText(static_cast<const Label*>(control)->caption());
+            if (caption.isEmpty()) {
+                continue;
+            }
+            // A voice pauses between the pieces only where a sentence ends ("History, page 2
+            // of 4", "Orvando Vescarro").
+            if (!said.isEmpty() && !QStringLiteral(".!?:").contains(said.back())) {
+                said += QLatin1Char('.');
+            }
+            said += QLatin1Char('\n') + caption;
+        }
+        return said;
+    }
+
+    // The window's own widgets, then its status line.
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override {
+        const int widgets = QAccessibleWidget::childCount();
+        return index == widgets ? QAccessible::accessibleInterface(bar_)
+                                : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == QAccessible::accessibleInterface(bar_)) {
+            return QAccessibleWidget::childCount();
+        }
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+    // Shows `text` as the notice in the status line, anew even when it says what the last one
+    // said.
+    void announce(const QString& text) {
+        auto* notice =
+            static_cast<StatusLineAccessible*>(QAccessible::accessibleInterface(notice_));
+        notice->setText(text);
+        QAccessibleEvent named(notice, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+        QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+private:
+    QAccessible::Id bar_ = 0;
+    QAccessible::Id notice_ = 0;
 };
 
 // A screen's client area: its painted items, then its buttons.
@@ -182,6 +345,17 @@ void installAccessibleFactory() {
         return true;
     }();
     (void)installed;
+}
+
+void tellReaders(QWidget* window, const QString& text) {
+    // No reader, no cost worth a test of its own: Qt drops the events while none listens.
+    if (qobject_cast<ScreenWindow*>(window) == nullptr) {
+        return;
+    }
+    if (auto* w =
+            dynamic_cast<ScreenWindowAccessible*>(QAccessible::queryAccessibleInterface(window))) {
+        w->announce(text);
+    }
 }
 
 PaintedItems::~PaintedItems() {

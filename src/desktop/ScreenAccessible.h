@@ -45,4 +45,8 @@ private:
 // Makes Qt use the game's own accessible objects for its windows; once per program.
 void installAccessibleFactory();
 
+// Tells screen readers `text` over one of the game's windows, as a notice in the window's status
+// line (see Announcer.cpp).
+void tellReaders(QWidget* window, const QString& text);
+
 }  // namespace vq::view

@@ -98,7 +98,10 @@ void ClientArea::mousePressEvent(QMouseEvent* event) {
         return;
     }
     Trace::mark("click");
-    const TwipPoint at = twipsAt(event->position());
+    clickAt(twipsAt(event->position()));
+}
+
+void ClientArea::clickAt(TwipPoint at) {
     host_.dispatch([this, at] { screen_.clickClient(at); });
 }
 
@@ -130,6 +133,14 @@ void ScreenWindow::buildMenus() {
     for (const MenuDesign& m : screen_.design().menus) {
         QMenu* menu = menuBar_->addMenu(QString::fromUtf8(m.caption));
         menu->setObjectName(QString::fromUtf8(m.name));
+        // Readers name an open menu after its title ("Help menu"), from an object of the role
+        // "menu" around its items; Qt 6.4 has no such role to give (its open menu is a nameless
+        // "popup menu"). The menu takes its title as its name, and tells readers its title as a
+        // menu as it opens, before they read the item that takes the focus.
+        const QString title = QString::fromUtf8(m.caption).remove(QLatin1Char('&'));
+        menu->setAccessibleName(title);
+        connect(menu, &QMenu::aboutToShow, this,
+                [this, title] { tellReaders(this, title + QStringLiteral(" menu")); });
         for (const MenuItemDesign& item : m.items) {
             QAction* action = menu->addAction(QString::fromUtf8(item.caption));
             action->setObjectName(QString::fromUtf8(item.name));
@@ -246,6 +257,13 @@ void ScreenWindow::keyPressEvent(QKeyEvent* event) {
         if (!event->isAutoRepeat()) {  // a key held down is one shot, as a button held is
             host_.dispatch([this, number] { screen_.pressNumberKey(number); });
         }
+        event->accept();
+        return;
+    }
+    // F10 opens the menu bar's first menu, as on the desktops players of screen readers know;
+    // the arrows go on from there.
+    if (event->key() == Qt::Key_F10 && mods == Qt::NoModifier && !menuBar_->actions().isEmpty()) {
+        menuBar_->setActiveAction(menuBar_->actions().constFirst());
         event->accept();
         return;
     }

@@ -27,6 +27,9 @@ public:
     Screen& screen() { return screen_; }
     // The labels, pictures and pips it paints, as screen readers meet them.
     PaintedItems& paintedItems() { return painted_; }
+    // A click on the surface, by the mouse or by a reader's command: the screen's click at
+    // `at`, with game time brought up to now.
+    void clickAt(TwipPoint at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -16,7 +16,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-ROLE_OF = {"text": "label", "picture": "image", "meter": "progress bar"}
+# The health meter reads as text ("Health: 7 of 10"): readers say a progress bar in percent.
+ROLE_OF = {"text": "label", "picture": "image", "meter": "label"}
 EVENTS = []
 
 
@@ -78,13 +79,15 @@ def app():
 
 
 def active_frame(description):
-    """The game's window that is active and says which screen it is."""
+    """The game's window that is active and says which screen it is (first: a window may say
+    more, as how to play from the keyboard or the texts a page reads on arrival)."""
     a = app()
     if a is None:
         return None
     for i in range(a.childCount):
         w = a.getChildAtIndex(i)
-        if w is not None and w.getRoleName() == "frame" and w.description == description and \
+        if w is not None and w.getRoleName() == "frame" and \
+                w.description.startswith(description) and \
                 w.getState().contains(pyatspi.STATE_SHOWING):
             return w
     return None
@@ -254,7 +257,8 @@ def main():
     game = check_screen(design, "frmGameMain", out, None)
     score = child_named(game, lambda a: a.getRoleName() == "label" and a.name == "Score: 0")
     clock = child_named(game, lambda a: a.getRoleName() == "label" and a.name.startswith("Time: "))
-    meter = child_named(game, lambda a: a.getRoleName() == "progress bar")
+    meter = child_named(game, lambda a: a.getRoleName() == "label" and
+                        a.name.startswith("Health: "))
     if score is None or clock is None or meter is None:
         fail("the round has no score, clock or health meter")
     if meter.name != "Health: 10 of 10":
@@ -266,6 +270,16 @@ def main():
                    check=True)
     wait_for("the score did not read 'Score: 1' after the hit", 5, lambda: score.name == "Score: 1")
     told("the score", "Score: 1")
+    # A reader's own command shoots too: the next gangster's action "shoot".
+    gangster = wait_for("no second gangster ever appeared", 15, lambda: child_named(
+        game, lambda a: a.getRoleName() == "image" and a.name.startswith("Gangster")))
+    action = gangster.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if names != ["shoot"]:
+        fail(f"a gangster offers the actions {names}, not ['shoot']")
+    action.doAction(0)
+    wait_for("the score did not read 'Score: 2' after the shoot action", 5,
+             lambda: score.name == "Score: 2")
     hit_at = wait_for("no gangster's shot ever landed", 20,
                       lambda: meter.name != "Health: 10 of 10" and time.monotonic())
     value = meter.queryValue().currentValue
