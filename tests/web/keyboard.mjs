@@ -142,7 +142,9 @@ await step('keyboard play, switched on by keys, kept across a reload, and a whol
         }
         heardLeft = heardLeft || (await page.evaluate(() => window.quorvane.audio().pans)).some((p) => p < 0);
         const now = await places(page);
-        const showing = now.filter((p) => p.shows && (p.key > 2 || heardLeft));
+        // Once a shot has scored and a shot from the left was heard, the gang is let win: the
+        // round ends in seconds rather than its 90.
+        const showing = scored && heardLeft ? [] : now.filter((p) => p.shows && (p.key > 2 || heardLeft));
         if (showing.length > 0 && !checkedShowing) {
             checkedShowing = true;
             check(showing[0].name.startsWith('Shoot: Gangster'), `a gangster reads as ${showing[0].name}`);
