@@ -49,8 +49,10 @@ until past "$deadline"; do
     fi
     red=$(red_pips "$shot" "$bar")
     [ "$red" -lt "$lowest_pips" ] && lowest_pips=$red
-    # Let them hit us twice first, then shoot every gangster in sight.
+    # Let them hit us twice first, then shoot every gangster in sight; once the score has
+    # changed, the gang is let win, which ends the round in seconds rather than 90.
     [ "$lowest_pips" -le 8 ] || continue
+    [ -z "${score_changed:-}" ] || continue
     shifted=()
     for p in "${points[@]}"; do shifted+=("${p%,*},$((${p#*,} + bar))"); done
     mapfile -t seen < <(pixels_of "$shot" "${shifted[@]}")
