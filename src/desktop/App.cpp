@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "Game.h"
 #include "desktop/AsyncSound.h"
@@ -13,7 +16,70 @@
 
 namespace vq {
 
+namespace {
+
+// What the program finds of the desktops it could show its windows on.
+struct DisplayEnvironment {
+    bool platformChosen = false;  // QT_QPA_PLATFORM or Qt's -platform switch
+    bool x11 = false;             // DISPLAY
+    bool wayland = false;         // WAYLAND_DISPLAY
+};
+
+enum class DisplayChoice {
+    AsChosen,  // Qt picks, or takes the player's choice
+    X11,       // Qt's X11 platform, through XWayland on a Wayland desktop
+    None,      // nothing to show a window on: the program says so and ends
+};
+
+bool envSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Qt's own switch for the platform: "-platform NAME" (or "--platform NAME").
+bool platformArgument(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+DisplayChoice chooseDisplay(const DisplayEnvironment& env) {
+    if (env.platformChosen) {
+        return DisplayChoice::AsChosen;
+    }
+    // On Wayland a program cannot place its windows, and the game places its screens and
+    // boxes: through XWayland, where there is one, they stand where they do on X11.
+    if (env.x11) {
+        return DisplayChoice::X11;
+    }
+    return env.wayland ? DisplayChoice::AsChosen : DisplayChoice::None;
+}
+
+}  // namespace
+
 int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& beforeStart) {
+    const DisplayEnvironment env{
+        .platformChosen = envSet("QT_QPA_PLATFORM") || platformArgument(argc, argv),
+        .x11 = envSet("DISPLAY"),
+        .wayland = envSet("WAYLAND_DISPLAY"),
+    };
+    switch (chooseDisplay(env)) {
+        case DisplayChoice::None:
+            // Qt would abort with advice to reinstall, which sends the player the wrong way.
+            std::fprintf(stderr,
+                         "Vescarro's Quorvane needs a graphical desktop: no display was found "
+                         "(set DISPLAY or WAYLAND_DISPLAY, or run it with "
+                         "QT_QPA_PLATFORM=offscreen).\n");
+            return 1;
+        case DisplayChoice::X11:
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            break;
+        case DisplayChoice::AsChosen:
+            break;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vescarro's Quorvane"));
     QApplication::setDesktopFileName(QStringLiteral("io.quorvane.VescarrosQuorvane"));

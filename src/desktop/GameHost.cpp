@@ -1,6 +1,9 @@
 #include "desktop/GameHost.h"
 
+#include <xcb/xcb.h>
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <algorithm>
 
 #include "desktop/ScreenWindow.h"
@@ -22,9 +25,15 @@ GameHost::GameHost(Game& game, const WallClock& wall)
     QAccessible::installActivationObserver(this);
     readerActive_ = QAccessible::isActive();
     updateKeyboardPlay();
+    if (qGuiApp != nullptr && qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
 }
 
 GameHost::~GameHost() {
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
     QAccessible::removeActivationObserver(this);
     clock_.setRearm(nullptr);
     game_.shell().setObserver(nullptr);
@@ -180,6 +189,37 @@ void GameHost::retire(ScreenWindow* window) {
     window->deleteLater();
     std::erase_if(retired_, [](const QPointer<ScreenWindow>& w) { return w.isNull(); });
     retired_.emplace_back(window);
+}
+
+// Qt's X11 plugin only sees the window unmapped (as when it is minimised) and would go on
+// drawing into nothing: the screen would stay loaded with no window, a round standing still
+// and the title's music playing on. The X server's DestroyNotify is the one sure sign.
+bool GameHost::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY) {
+        return false;
+    }
+    const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+    for (const ScreenId id : kAllScreens) {
+        ScreenWindow* w = window(id);
+        if (w != nullptr && w->internalWinId() == destroyed->window) {
+            // Not from inside Qt's event handling: the unload may open a box of its own.
+            QMetaObject::invokeMethod(
+                this, [this, id, gone = QPointer<ScreenWindow>(w)] { windowDestroyed(id, gone); },
+                Qt::QueuedConnection);
+        }
+    }
+    return false;
+}
+
+void GameHost::windowDestroyed(ScreenId id, const QPointer<ScreenWindow>& gone) {
+    if (gone.isNull() || window(id) != gone.data()) {
+        return;  // unloaded meanwhile
+    }
+    dispatch([this, id] { unloadFromWindow(id); });
 }
 
 void GameHost::programEnded() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QObject>
 #include <QPointer>
@@ -24,7 +25,10 @@ class ScreenWindow;
 // Runs the game on Qt's event loop: a window for every loaded screen, game time on a wall
 // clock by the rules of GameClock, and one precise timer armed for the next due tick. Nothing
 // polls.
-class GameHost : public QObject, public ShellObserver, public QAccessible::ActivationObserver {
+class GameHost : public QObject,
+                 public ShellObserver,
+                 public QAccessible::ActivationObserver,
+                 public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     // `wall` is the machine's steady clock unless a test brings one of its own.
@@ -62,6 +66,10 @@ public:
     // QAccessible::ActivationObserver: a screen reader came or went.
     void accessibilityActiveChanged(bool active) override;
 
+    // QAbstractNativeEventFilter: on X11, a screen's window destroyed from outside (by another
+    // client of the X server) is that screen closed.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
 private:
     static const WallClock& steadyClock();
     void arm();
@@ -70,6 +78,8 @@ private:
     // Says what the game has to tell a screen reader now, if anything.
     void announce();
     void updateKeyboardPlay();
+    // Unloads the screen whose window is gone, as the window manager's close would.
+    void windowDestroyed(ScreenId id, const QPointer<ScreenWindow>& gone);
 
     Game& game_;
     GameClock clock_;
