@@ -5,13 +5,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
+#include <QDir>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FakePlatform.h"
 #include "FakeWallClock.h"
@@ -26,22 +31,25 @@ namespace {
 
 // A started game in real windows whose host reads a fake wall clock.
 // With `realBoxes`, the boxes are Qt's own dialogs, opened over the host's screen on view.
+// Its pictures are read from `appFolder`: the built-in ones where that has no Pictures folder.
 struct HostedGame {
     fakes::FakeWallClock wall;
     fakes::FakePlatform fake;
-    QtPictures pictures{"/opt/vq"};
+    std::string folder;
+    QtPictures pictures{folder};
     QtBoxes qtBoxes;
     Platform platform;
     Game game{platform};
     GameHost host{game, wall};
 
-    explicit HostedGame(bool realBoxes = false)
-        : platform{realBoxes ? static_cast<Boxes&>(qtBoxes) : fake.boxes,
+    explicit HostedGame(bool realBoxes = false, std::string appFolder = "/opt/vq")
+        : folder(std::move(appFolder)),
+          platform{realBoxes ? static_cast<Boxes&>(qtBoxes) : fake.boxes,
                    fake.exit,
                    fake.random,
                    pictures,
                    fake.sound,
-                   "/opt/vq"} {
+                   folder} {
         qtBoxes.setOwner([this] { return host.frontWindow(); });
         game.shell().start();
     }
@@ -184,6 +192,18 @@ Painted paintedAndCurrent(ScreenWindow& w) {
             client->grab().toImage().convertToFormat(QImage::Format_RGB32)};
 }
 
+// Where the painted window first differs from the window drawn afresh, in device pixels.
+std::string firstDifference(const Painted& p) {
+    for (int y = 0; y < p.shown.height(); ++y) {
+        for (int x = 0; x < p.shown.width(); ++x) {
+            if (p.shown.pixel(x, y) != p.current.pixel(x, y)) {
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "no pixel";
+}
+
 // The end message opens inside the tick that ends the round: the screen under it must already
 // show that tick's state, the last second on the clock or the last pip gone.
 TEST(GameTimeTest, TheEndMessageStandsOverThePaintedFinalState) {
@@ -228,31 +248,73 @@ TEST(GameTimeTest, TheEndMessageStandsOverThePaintedFinalState) {
 
 // The window repaints only the places that changed (a gangster's flash, a caption, a pip):
 // what it shows must still be the whole screen as it stands, moment after moment of a round.
+// With the built-in pictures a gangster's flash keeps his size; with run-time pictures of other
+// sizes it grows or shrinks, and the place it leaves must be repainted too: a firing picture
+// larger than the waiting one in the upper window, a smaller one at both doorways.
 TEST(GameTimeTest, WhatIsPaintedIsTheScreenAsItStands) {
-    HostedGame g;
-    g.fake.random.last = 0.0F;  // every free place fills at its first tick, with the shortest delay
-    g.press(ScreenId::Title, "cmdPlay");
-    ScreenWindow& w = g.window(ScreenId::GameMain);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    int steps = 0;
-    for (; steps < 40; ++steps) {
-        SCOPED_TRACE("at " + std::to_string(steps * 137) + " ms");
-        g.wait(137);
-        if (!g.game.screen(ScreenId::GameMain).loaded()) {
-            break;  // the gang has won the round
+    struct Case {
+        const char* pictures;
+        std::vector<std::pair<const char*, QSize>> files;
+    };
+    const Case cases[] = {
+        {"built in", {}},
+        {"run-time firing pictures of other sizes",
+         {{"Top_Right_Gangster_Shooting.bmp", {83, 121}},
+          {"Front_Gangster_Shooting.bmp", {31, 70}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pictures);
+        QTemporaryDir app;
+        QDir(app.path()).mkpath("Pictures");
+        for (const auto& [name, size] : c.files) {
+            QImage image(size, QImage::Format_RGB888);
+            image.fill(QColor(230, 40, 200));  // like nothing in the street
+            ASSERT_TRUE(image.save(app.filePath(QStringLiteral("Pictures/") + name), "BMP"));
         }
-        if (steps % 7 == 3) {  // now and then a shot at the gangster in the upper window
-            QTest::mouseClick(w.clientArea(), Qt::LeftButton, {}, QPoint(590, 140));
-            g.wait(0);  // the refresh that the shot asks for
+        HostedGame g(false, c.files.empty() ? "/opt/vq" : app.path().toStdString());
+        // Every free place fills at its first tick, with the shortest delay.
+        g.fake.random.last = 0.0F;
+        g.press(ScreenId::Title, "cmdPlay");
+        ScreenWindow& w = g.window(ScreenId::GameMain);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        int steps = 0;
+        int grew = 0;  // flashes that made a gangster larger than before, or smaller
+        int shrank = 0;
+        const auto heights = [&g] {
+            const Form* form = g.game.screen(ScreenId::GameMain).form();
+            return std::pair{form->find("imgTREnemy")->rect().height,
+                             form->find("imgFEnemy")->rect().height};
+        };
+        for (; steps < 40; ++steps) {
+            SCOPED_TRACE("at " + std::to_string(steps * 137) + " ms");
+            const auto before = heights();
+            g.wait(137);
+            if (!g.game.screen(ScreenId::GameMain).loaded()) {
+                break;  // the gang has won the round
+            }
+            const auto after = heights();
+            for (const auto& [was, is] :
+                 {std::pair{before.first, after.first}, std::pair{before.second, after.second}}) {
+                grew += is > was ? 1 : 0;
+                shrank += is < was ? 1 : 0;
+            }
+            if (steps % 7 == 3) {  // now and then a shot at the gangster in the upper window
+                QTest::mouseClick(w.clientArea(), Qt::LeftButton, {}, QPoint(590, 140));
+                g.wait(0);  // the refresh that the shot asks for
+            }
+            QCoreApplication::processEvents();
+            const Painted p = paintedAndCurrent(w);
+            ASSERT_FALSE(p.shown.isNull());
+            ASSERT_TRUE(p.shown == p.current) << "stale pixels at " << firstDifference(p);
         }
-        QCoreApplication::processEvents();
-        const Painted p = paintedAndCurrent(w);
-        ASSERT_FALSE(p.shown.isNull());
-        ASSERT_TRUE(p.shown == p.current);
+        EXPECT_GT(steps, 20);
+        EXPECT_GT(g.game.state().Score, 0);
+        EXPECT_LT(g.game.state().Health, 9);
+        if (!c.files.empty()) {
+            EXPECT_GT(grew, 0) << "no gangster grew";
+            EXPECT_GT(shrank, 0) << "no gangster shrank";
+        }
     }
-    EXPECT_GT(steps, 20);
-    EXPECT_GT(g.game.state().Score, 0);
-    EXPECT_LT(g.game.state().Health, 9);
 }
 
 // The real boxes: centred over the screen that opened them, and the focus back on that screen

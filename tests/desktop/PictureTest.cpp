@@ -16,10 +16,10 @@
 
 #include "FakePlatform.h"
 #include "Game.h"
-#include "round/GameLayout.h"
 #include "desktop/GameHost.h"
 #include "desktop/QtPlatform.h"
 #include "desktop/ScreenWindow.h"
+#include "round/GameLayout.h"
 
 namespace vq::view {
 namespace {
@@ -240,15 +240,36 @@ protected:
 constexpr std::array<QPoint, 5> kBoxAt = {
     {{176, 325}, {467, 326}, {576, 110}, {336, 287}, {736, 323}}};
 
-// How many pixels of the painted window, at a box's place, differ from the box's picture
-// drawn there at the window's scale.
-int pixelsDifferingFromItsPicture(const QImage& window, qreal dpr, QPoint at,
-                                  const Picture& picture) {
-    const auto* data = dynamic_cast<const QtPicture*>(picture.data.get());
-    if (data == nullptr) {
+// The file a box's picture was read from, decoded here on its own rather than taken from the
+// box: a run-time picture from the Pictures folder, a built-in one from the file it is built
+// into the program from, in the rendition drawn for a screen scaled up where there is one.
+// A fault in how the game reads or converts a file then shows as pixels unlike the file's.
+QImage fileOnDisk(const std::string& source, qreal dpr) {
+    QString path = QString::fromStdString(source);
+    const QString builtIn = QStringLiteral(":/pictures/");
+    if (!path.startsWith(builtIn)) {
+        return QImage(path.replace('\\', '/'));
+    }
+    path = QStringLiteral(VQ_ASSET_DIR "/builtin/") + path.mid(builtIn.size());
+    if (dpr > 1.0) {
+        QString hi = path;
+        hi.insert(hi.lastIndexOf('.'), QStringLiteral("@2x"));
+        QImage image(hi);
+        if (!image.isNull()) {
+            image.setDevicePixelRatio(2.0);
+            return image;
+        }
+    }
+    return QImage(path);
+}
+
+// How many pixels of the painted window, at a box's place, differ from the file on disk that
+// the box's picture came from, drawn there at the window's scale; -1 if the file cannot be read.
+int pixelsDifferingFromItsFile(const QImage& window, qreal dpr, QPoint at, const Picture& picture) {
+    const QImage file = fileOnDisk(picture.source, dpr);
+    if (file.isNull()) {
         return -1;
     }
-    const QPixmap& pm = data->pixmap();
     const QSize size(picture.width, picture.height);
     QImage expected(size * dpr, QImage::Format_RGB32);
     expected.setDevicePixelRatio(dpr);
@@ -256,7 +277,7 @@ int pixelsDifferingFromItsPicture(const QImage& window, qreal dpr, QPoint at,
     {
         QPainter p(&expected);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(QRect(QPoint(0, 0), size), pm);
+        p.drawImage(QRect(QPoint(0, 0), size), file);
     }
     const QPoint origin = (QPointF(at) * dpr).toPoint();
     int differing = 0;
@@ -268,7 +289,8 @@ int pixelsDifferingFromItsPicture(const QImage& window, qreal dpr, QPoint at,
     return differing;
 }
 
-// An enemy that appears and fires shows the shooting picture from its file, at its box.
+// An enemy that appears and fires shows the shooting picture from its file, at its box, with
+// the colours the file holds.
 TEST_F(RoundWithPicturesTest, AFiringEnemyShowsItsRunTimePictureAtItsPlace) {
     game.scheduler().advanceBy(266 + 750);  // TR appears at 266 ms and fires 750 ms later
     ScreenWindow* w = host.window(ScreenId::GameMain);
@@ -279,13 +301,14 @@ TEST_F(RoundWithPicturesTest, AFiringEnemyShowsItsRunTimePictureAtItsPlace) {
               std::string(VQ_ASSET_DIR) + "\\Pictures\\Top_Right_Gangster_Shooting.bmp");
     w->sync();
     const QImage shown = w->clientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(pixelsDifferingFromItsPicture(shown, w->devicePixelRatio(), kBoxAt[2], box.picture()),
+    EXPECT_EQ(pixelsDifferingFromItsFile(shown, w->devicePixelRatio(), kBoxAt[2], box.picture()),
               0);
 }
 
 // Every gangster out at once, as a picture for people to look at (screenshots/ in the build
 // folder), and each standing in its opening: the painted window shows, at each box's place,
-// the picture that box holds (a shooting picture, a run-time idle picture or the built-in one).
+// the file of the picture that box holds (a shooting picture, a run-time idle picture or the
+// built-in one).
 TEST_F(RoundWithPicturesTest, EveryGangsterStandsInItsOpening) {
     game.scheduler().advanceBy(2032);  // BR, the slowest, shows at its first tick
     ScreenWindow* w = host.window(ScreenId::GameMain);
@@ -304,8 +327,7 @@ TEST_F(RoundWithPicturesTest, EveryGangsterStandsInItsOpening) {
             *game.screen(ScreenId::GameMain).form()->find(kPositions[i].box));
         ASSERT_TRUE(box.visible());
         EXPECT_EQ(
-            pixelsDifferingFromItsPicture(client, w->devicePixelRatio(), kBoxAt[i], box.picture()),
-            0);
+            pixelsDifferingFromItsFile(client, w->devicePixelRatio(), kBoxAt[i], box.picture()), 0);
     }
 }
 

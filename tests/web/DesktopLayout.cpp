@@ -1,6 +1,12 @@
-// Writes where the desktop's windows put every control of every screen, as JSON, so that the
+// Writes where the desktop edition puts every control of every screen, as JSON, so that the
 // browser edition's test can hold the page to the same places: each screen walked to as a
-// player would, in real Qt windows on the offscreen platform, and each place read from them.
+// player would, in real Qt windows on the offscreen platform. Buttons, menus and the label
+// faces are read from those windows; the painted controls (labels, pictures, shapes) are where
+// the game lays them out, rounded to pixels as the window's paint rounds them. Those places are
+// not read back from the pixels: a label's box has no pixels of its own (its background is the
+// screen's), and a hidden gangster is measured where he would stand. That the paint puts each
+// thing there is held by the desktop's picture tests (each gangster's pixels at a place written
+// out by hand) and by comparing the two editions' screenshots.
 //
 // Usage: web_desktop_layout OUTPUT.json
 
@@ -32,7 +38,8 @@ QJsonObject rectJson(const QRect& r) {
     return {{"x", r.x()}, {"y", r.y()}, {"w", r.width()}, {"h", r.height()}};
 }
 
-// The painted controls, in painting order: where the window's paint puts each one.
+// The painted controls, in painting order: where the game lays each one out, as the window's
+// paint is told to draw it (a picture at its pixmap's size).
 QJsonArray controlsJson(const vq::Form& form) {
     QJsonArray out;
     for (const auto& control : form.controls()) {

@@ -449,7 +449,7 @@ bench_ms() {
 
 # --- the table --------------------------------------------------------------------------------
 
-row() { printf '%-36s %-18s %-28s %-7s %-9s %s\n' "$@"; }
+row() { printf '%-44s %-18s %-28s %-7s %-9s %s\n' "$@"; }
 verdict() { if "$@"; then echo ok; else echo MISSED; fi; }
 # A number in a printf format, or "n/a".
 num() { awk -v v="$1" -v f="$2" 'BEGIN {if (v == v + 0) printf f, v; else print "n/a"}'; }
@@ -502,8 +502,8 @@ print_table() {
     row "gunshot: click handler to play call p50" "$(ms2 "$SHOT_P50")" "${GUNSHOTS} clicks paired" \
         "" "" ""
     row "gunshot: click handler to play call p90" "$(ms2 "$SHOT_P90")" "" "" "" ""
-    row "input: click to paint p50" "$(ms2 "$PAINT_P50")" "${PAINTS} clicks paired" "" "" ""
-    row "input: click to paint p90" "$(ms2 "$PAINT_P90")" "" "" "< 4 ms" \
+    row "input: click at a gangster to paint done p50" "$(ms2 "$PAINT_P50")" "${PAINTS} clicks paired" "" "" ""
+    row "input: click at a gangster to paint done p90" "$(ms2 "$PAINT_P90")" "" "" "< 4 ms" \
         "$(verdict less_than "$PAINT_P90" 4)"
     row "full round in virtual time" "$(ms2 "$ROUND_CACHED_MS")" \
         "$(ms2 "$ROUND_MS") boxes looked up by name" "" "< 2 ms" \
@@ -523,7 +523,8 @@ print_table() {
     echo "  private PulseAudio null sink's monitor; the stream's buffer and sink latency as pactl"
     echo "  reports them. Click handler to play call: from the game's mouse handler to the call that"
     echo "  starts the sound (VQ_TRACE) over ${CLICKS} clicks at gangsters in ${ROUNDS_SHOT} round(s);"
-    echo "  click to paint likewise, to the first paint after the click."
+    echo "  click to paint done likewise, to the end of the first paint after the click (the window's"
+    echo "  picture drawn, before the display server shows it)."
     echo "Round: Google Benchmark, median of 5 repetitions of a seeded round with ${ROUND_HITS:-?}"
     echo "  hits, the player finding the boxes once per form; the reference looks every box up by"
     echo "  name every 5 ms, which costs the test harness, not the game."

@@ -15,7 +15,7 @@ for (let i = 2; i < process.argv.length; i += 2) {
 const site = path.resolve(options.site || 'build/web/site');
 const STARTUP_RUNS = Number(process.env.STARTUP_RUNS || 7);
 const SCENE_SECONDS = Number(process.env.SCENE_SECONDS || 20);
-const CLICKS = Number(process.env.CLICKS || 60);
+const HITS = Number(process.env.HITS || 40);
 
 // The references: the same browser showing the least a page can show while the game's screen
 // is up. A page that plays the title track in a media element after the first key (the title
@@ -49,9 +49,12 @@ function quantile(xs, q) {
     return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)];
 }
 
-async function openGame(query = '') {
+async function openGame(query = '', { instrument = null } = {}) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 1024 } });
     const page = await context.newPage();
+    if (instrument) {
+        await page.addInitScript(instrument);
+    }
     await page.goto(`${origin}/${query}`);
     await page.waitForFunction(() => document.body.dataset.drawn === 'frmTitle', null, { timeout: 20000 });
     return { context, page };
@@ -201,42 +204,98 @@ async function referenceCpu(url, click) {
 const cpuMusicReference = await referenceCpu('/reference-music.html', true);
 const cpuClockReference = await referenceCpu('/reference-clock.html', false);
 
-// --- click to gunshot and to paint, from the page's own trace ---------------------------------
+// --- hits on gangsters: to the gunshot's start and to the frame that shows him gone -------------
 
-say(`${CLICKS} shots on the street, timed by the page's trace`);
-const game = await openGame('?trace');
+// The bench's own eyes in the page, set before the page's scripts run: the page's audio output
+// (to tell a resting output from a running one at each press), each press with the output's
+// state at that moment, and the browser's own Event Timing of each press (press to the next
+// frame presented, reported from 16 ms up).
+function instrumentPage() {
+    const bench = { output: null, presses: [], slowEvents: [] };
+    window.vqBench = bench;
+    const Output = window.AudioContext;
+    window.AudioContext = class extends Output {
+        constructor(options) {
+            super(options);
+            bench.output = this;
+        }
+    };
+    addEventListener('pointerdown', (event) => {
+        bench.presses.push({ time: event.timeStamp, output: bench.output ? bench.output.state : 'none' });
+    }, true);
+    new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) {
+            if (e.name === 'pointerdown') {
+                bench.slowEvents.push({ time: e.startTime, duration: e.duration });
+            }
+        }
+    }).observe({ type: 'event', durationThreshold: 16, buffered: true });
+}
+
+say(`${HITS} hits on gangsters, half with the audio output resting, half with it running`);
+const game = await openGame('?trace', { instrument: instrumentPage });
 await game.page.mouse.click(5, 5);
 await typePassword(game.page, 'SteelSkinOn');
 await game.page.click('[data-name="cmdPlay"]');
 await game.page.waitForFunction(() => document.body.dataset.drawn === 'frmGameMain');
 await game.page.waitForFunction(() => window.quorvane.audio().decoded.includes('Sounds/gunshot2.wav'));
 const client = await game.page.locator('.client').boundingBox();
-await game.page.evaluate(() => { window.quorvane.trace.length = 0; });
-for (let i = 0; i < CLICKS; i++) {
-    // The sky over the billiard hall: no gangster stands there, and every click is a shot.
-    await game.page.mouse.click(client.x + 150 + (i % 10) * 3, client.y + 270);
-    await game.page.waitForTimeout(120);
+// The sky over the billiard hall: no gangster stands there, and a click there is a missed shot.
+const sky = { x: client.x + 150, y: client.y + 270 };
+const hits = [];  // { output, shot, frame, slow }
+for (let i = 0; i < HITS; i++) {
+    const resting = i % 2 === 0;
+    if (resting) {
+        // The page lets its output rest a second after the last sound; the gang's own shots
+        // may keep it awake, and each hit is counted by the state the press found.
+        await game.page.waitForFunction(() => window.vqBench.output && window.vqBench.output.state === 'suspended',
+                                        null, { timeout: 6000 }).catch(() => {});
+    }
+    const target = await game.page.waitForFunction(() => {
+        for (const el of document.querySelectorAll('.client canvas[data-name$="Enemy"]')) {
+            const r = el.getBoundingClientRect();
+            if (el.style.display !== 'none' && r.width > 0) {
+                return { name: el.dataset.name, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+            }
+        }
+        return null;
+    }, null, { timeout: 20000 }).then((handle) => handle.jsonValue());
+    if (!resting) {
+        await game.page.mouse.click(sky.x + (i % 10) * 3, sky.y);  // the output is kept busy
+        await game.page.waitForTimeout(150);
+    }
+    // When the page hides the gangster, the first frame after it: a callback before the next
+    // frame, and a task queued from it that runs once that frame has been produced.
+    await game.page.evaluate((name) => {
+        const el = document.querySelector(`.client [data-name="${name}"]`);
+        window.vqBench.frame = new Promise((resolve) => {
+            const watch = new MutationObserver(() => {
+                if (el.style.display === 'none') {
+                    watch.disconnect();
+                    requestAnimationFrame(() => setTimeout(() => resolve(performance.now())));
+                }
+            });
+            watch.observe(el, { attributes: true });
+            setTimeout(() => resolve(NaN), 5000);
+        });
+    }, target.name);
+    await game.page.mouse.click(target.x, target.y);
+    const frame = await game.page.evaluate(() => window.vqBench.frame);
+    await game.page.waitForTimeout(300);  // the gunshot of a resting output starts once it woke
+    const figures = await game.page.evaluate((frameAt) => {
+        const press = window.vqBench.presses[window.vqBench.presses.length - 1];
+        const shot = window.quorvane.trace.find((t) => t.name === 'gunshot' && t.time >= press.time);
+        const slow = window.vqBench.slowEvents.find((e) => Math.abs(e.time - press.time) < 1);
+        return { output: press.output, shot: shot ? shot.time - press.time : NaN,
+                 frame: frameAt - press.time, slow: slow ? slow.duration : 0 };
+    }, frame);
+    hits.push(figures);
 }
-const trace = await game.page.evaluate(() => window.quorvane.trace);
 await game.context.close();
-const shots = [];
-const paints = [];
-trace.forEach((t, i) => {
-    if (t.name !== 'click') {
-        return;
-    }
-    const next = trace.slice(i + 1);
-    const end = next.findIndex((u) => u.name === 'click');
-    const until = end < 0 ? next : next.slice(0, end);
-    const shot = until.find((u) => u.name === 'gunshot');
-    const paint = until.find((u) => u.name === 'paint');
-    if (shot) {
-        shots.push(shot.time - t.time);
-    }
-    if (paint) {
-        paints.push(paint.time - t.time);
-    }
-});
+const shotsResting = hits.filter((h) => h.output === 'suspended').map((h) => h.shot).filter(Number.isFinite);
+const shotsRunning = hits.filter((h) => h.output === 'running').map((h) => h.shot).filter(Number.isFinite);
+const frames = hits.map((h) => h.frame).filter(Number.isFinite);
+const slowFrames = hits.filter((h) => h.slow >= 16).length;
 
 await browser.close();
 server.close();
@@ -256,7 +315,7 @@ if (options.desktop && fs.existsSync(options.desktop)) {
 
 // measure, browser, desktop, reference, ratio, target, verdict
 const row = (...cells) => console.log(
-    cells.map((c, i) => String(c).padEnd([36, 14, 14, 24, 7, 9, 0][i])).join(' ').trimEnd());
+    cells.map((c, i) => String(c).padEnd([42, 14, 14, 24, 7, 9, 0][i])).join(' ').trimEnd());
 const ms = (v) => (Number.isFinite(v) ? `${v.toFixed(1)} ms` : 'n/a');
 const mb = (v) => (Number.isFinite(v) ? `${(v / 1e6).toFixed(2)} MB` : 'n/a');
 const pct = (v) => (Number.isFinite(v) ? `${v.toFixed(2)} % core` : 'n/a');
@@ -283,15 +342,26 @@ row(`CPU on the title screen, ${SCENE_SECONDS} s`, pct(cpuTitle), d('cpu_title',
 row(`CPU in a round, ${SCENE_SECONDS} s`, pct(cpuRound), d('cpu_round', pct),
     `${pct(cpuClockReference)} clock page`, ratio(cpuRound, cpuClockReference), '< 2 %',
     verdict(cpuRound < 2));
-row('gunshot: click to start p50', ms(median(shots)), d('shot_p50', ms),
-    `${shots.length} clicks paired`, '', '', '');
-row('gunshot: click to start p90', ms(quantile(shots, 0.9)), d('shot_p90', ms),
-    `+ ${ms(outputLatency)} output`, '', '< 16 ms', verdict(quantile(shots, 0.9) < 16));
-row('input: click to paint p50', ms(median(paints)), d('paint_p50', ms),
-    `${paints.length} clicks paired`, '', '', '');
-row('input: click to paint p90', ms(quantile(paints, 0.9)), d('paint_p90', ms), '', '', '< 16 ms',
-    verdict(quantile(paints, 0.9) < 16));
+row('gunshot: hit to start() call, resting p50', ms(median(shotsResting)), '',
+    `${shotsResting.length} hits, output resting`, '', '', '');
+row('gunshot: hit to start() call, resting p90', ms(quantile(shotsResting, 0.9)), '',
+    `+ ${ms(outputLatency)} output`, '', '< 16 ms', verdict(quantile(shotsResting, 0.9) < 16));
+row('gunshot: hit to start() call, running p50', ms(median(shotsRunning)), d('shot_p50', ms),
+    `${shotsRunning.length} hits, output running`, '', '', '');
+row('gunshot: hit to start() call, running p90', ms(quantile(shotsRunning, 0.9)), d('shot_p90', ms),
+    `+ ${ms(outputLatency)} output`, '', '< 16 ms', verdict(quantile(shotsRunning, 0.9) < 16));
+row('input: hit to frame without him p50', ms(median(frames)), d('paint_p50', ms),
+    `${frames.length} hits seen hidden`, '', '', '');
+row('input: hit to frame without him p90', ms(quantile(frames, 0.9)), d('paint_p90', ms), '', '',
+    '< 16 ms', verdict(quantile(frames, 0.9) < 16));
+row('input: hits framed 16 ms+ (Event Timing)', `${slowFrames} of ${hits.length}`, '', '', '', '0',
+    verdict(slowFrames === 0));
 console.log('');
 console.log('Desktop: the same figures of the desktop build from this run of ./bench (its table above):');
 console.log('  start-up to its title window mapped, CPU of its process, and its own trace from the mouse');
 console.log("  handler to the gunshot's play call and to the next paint.");
+console.log('Browser: each hit is a click at a gangster that hides him. "start() call" is the gunshot\'s');
+console.log('  AudioBufferSourceNode.start(), after waking the output where it rested; the sound is heard');
+console.log('  the output latency later. "frame without him" ends in a task queued from the callback of');
+console.log('  the first frame after the page hid him, so once that frame is produced; Event Timing counts');
+console.log('  the hits whose press took 16 ms or more to a presented frame, by the browser\'s own clock.');

@@ -2,9 +2,9 @@
 # The browser edition's rows of the bench table: builds the site (scripts/web.sh), then measures
 # it in Debian's headless Chromium from a local server: start-up to the title drawn, the bytes
 # before the title and with all four tracks, the title music after the first key, CPU of the
-# browser's processes on the title screen and in a round, and from the page's own trace the
-# time from a click to the gunshot's start and to the next frame; then Lighthouse's mobile
-# scores (web-lighthouse.mjs).
+# browser's processes on the title screen and in a round, and for hits on gangsters the time to
+# the gunshot's start (from a resting output and from a running one) and to the first frame
+# without the gangster; then Lighthouse's mobile scores (web-lighthouse.mjs).
 #
 # Usage: tools/bench/web.sh [--native DIR] [--out DIR] [--desktop FIGURES]
 #   (defaults: build/bench, build/bench-web; FIGURES from tools/bench/measure.sh, for a desktop
