@@ -16,5 +16,5 @@ mkdir -p "$work" "$shots"
 QT_QPA_PLATFORM=offscreen "$layout_program" "$work/desktop-layout.json"
 
 # Run from the work folder, where Node finds the driver.
-cp "$here/play.mjs" "$here/png.mjs" "$here/site.mjs" "$here/steps.mjs" "$here/../../scripts/serve-site.mjs" "$work/"
+cp "$here/play.mjs" "$here/layout.mjs" "$here/png.mjs" "$here/site.mjs" "$here/steps.mjs" "$here/../../scripts/serve-site.mjs" "$work/"
 exec node "$work/play.mjs" --site "$site" --layout "$work/desktop-layout.json" --shots "$shots"

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { launchChromium, serveSite } from './site.mjs';
-import { check, finish, step, waitForScreen } from './steps.mjs';
+import { check, finish, step, waitForScreen, watch } from './steps.mjs';
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -41,11 +41,10 @@ async function open(at = '/') {
         });
     });
     const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    const watching = await watch(page);
     await page.goto(server.origin + at);
     await waitForScreen(page, 'frmTitle');
-    return { context, page, errors };
+    return { context, page, watching };
 }
 
 // No violation of axe-core's rules on the page as it stands (`what` says where).
@@ -91,7 +90,7 @@ const ring = (page) => page.evaluate(() => {
 // ---------------------------------------------------------------------------------------------
 
 await step('keyboard play, switched on by keys, kept across a reload, and a whole round played by number keys', async () => {
-    const { context, page, errors } = await open();
+    const { context, page, watching } = await open();
     equal(await pressed(page), 'false', 'keyboard play in a fresh tab');
     await accessible(page, 'the title');
     // Tab past the title's buttons to the switch beside the screen, and Space.
@@ -191,12 +190,12 @@ await step('keyboard play, switched on by keys, kept across a reload, and a whol
     }
     await waitForScreen(page, 'frmTitle');
     console.log(`    ${keysPressed} keys at gangsters, "${ended}", ${said.length} things said`);
-    check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    watching.clean('the game');
     await context.close();
 });
 
 await step('without keyboard play the number keys change nothing; ?keys=1 switches it on', async () => {
-    const { context, page, errors } = await open();
+    const { context, page, watching } = await open();
     equal(await pressed(page), 'false', 'keyboard play in a fresh tab');
     // The password box, by keys: "mags" shows the shots counted.
     await page.keyboard.press('Alt+m');
@@ -219,7 +218,7 @@ await step('without keyboard play the number keys change nothing; ?keys=1 switch
     await page.waitForTimeout(300);
     equal([await label(page, 'lblScore'), await label(page, 'lblBullets')], ['Score: 0', 'Bullet: 0'],
           'the score and the shots after the number keys');
-    check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    watching.clean('the game');
     await context.close();
 
     const asked = await open('/?keys=1');
@@ -232,7 +231,7 @@ await step('without keyboard play the number keys change nothing; ?keys=1 switch
 });
 
 await step('the focus shows on ">" after a click, never around the street; the help boxes pass axe-core', async () => {
-    const { context, page, errors } = await open();
+    const { context, page, watching } = await open();
     await page.click('[data-name="cmdSkip"]');
     await waitForScreen(page, 'frmInfo');
     equal(await focused(page), 'cmdForward', 'the focus on page 1');
@@ -256,7 +255,7 @@ await step('the focus shows on ">" after a click, never around the street; the h
     const onClient = await page.evaluate(() => document.activeElement.classList.contains('client'));
     check(onClient && (street.style === 'none' || street.width === 0), `a ring around the street: ${JSON.stringify(street)}`);
     await accessible(page, 'the street, keyboard play off');
-    check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    watching.clean('the game');
     await context.close();
 });
 

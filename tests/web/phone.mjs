@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { launchChromium, serveSite } from './site.mjs';
-import { check, finish, step, waitForScreen } from './steps.mjs';
+import { check, finish, step, waitForScreen, watch } from './steps.mjs';
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -35,11 +35,10 @@ const devices = {
 async function open(device) {
     const context = await browser.newContext(devices[device]);
     const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    const watching = await watch(page);
     await page.goto(server.origin + '/');
     await waitForScreen(page, 'frmTitle');
-    return { context, page, errors, touch: Boolean(devices[device].hasTouch) };
+    return { context, page, watching, touch: Boolean(devices[device].hasTouch) };
 }
 
 // A tap where the device has a touch screen, a click where it has a mouse, at the middle of
@@ -276,7 +275,7 @@ await step('on a phone held across, every screen fits, reads and is touched, and
         await press(game, '[data-name="cmdForward"]');
         await waitForScreen(page, name);
     }
-    check(game.errors.length === 0, `page errors: ${game.errors.join('; ')}`);
+    game.watching.clean('the game');
     console.log(`    ${taps} taps on gangsters, "${ended}"`);
     await game.context.close();
 });
@@ -284,7 +283,7 @@ await step('on a phone held across, every screen fits, reads and is touched, and
 for (const device of ['tablet', 'laptop', 'monitor']) {
     await step(`on a ${device} (${devices[device].viewport.width} x ${devices[device].viewport.height}) every screen and box fits and fills`, async () => {
         const game = await tour(device);
-        check(game.errors.length === 0, `page errors: ${game.errors.join('; ')}`);
+        game.watching.clean('the game');
         await game.context.close();
     });
 }
@@ -308,7 +307,7 @@ await step('held upright, a phone asks to be turned, and the round waits until i
     await page.waitForSelector('#turn', { state: 'detached', timeout: 5000 });
     await page.waitForFunction((was) => document.querySelector('[data-name="lblTime"]').textContent !== was,
                                upright, { timeout: 5000 });
-    check(game.errors.length === 0, `page errors: ${game.errors.join('; ')}`);
+    game.watching.clean('the game');
     await game.context.close();
 });
 

@@ -2,14 +2,18 @@
 // back, the menus and their keys, the boxes, the password box, a whole round shooting the
 // gangsters found by their pixels, the end of the game and another game. Every screen's controls
 // must stand where the desktop's windows put them (read from the real Qt windows by
-// web_desktop_layout). Screenshots of every screen go to the folder given.
+// web_desktop_layout). Nothing a player would notice may go wrong on the way: a request answered
+// with an error, a console error or warning not expected by name, a lost rejection, a face the
+// page declares that did not load or is not the one drawn (steps.mjs). Screenshots of every
+// screen go to the folder given, for people to look at. firefox.mjs plays the same path in Firefox.
 //
 // Usage: node play.mjs --site DIR --layout FILE.json --shots DIR
 import fs from 'node:fs';
 import path from 'node:path';
 import { decodePng } from './png.mjs';
 import { launchChromium, serveSite } from './site.mjs';
-import { check, finish, step, waitForScreen } from './steps.mjs';
+import { checkLayout as checkLayoutOf, equal, readLayout } from './layout.mjs';
+import { check, checkFaces, finish, step, waitForScreen, watch } from './steps.mjs';
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -22,11 +26,8 @@ for (const required of ['site', 'layout', 'shots']) {
     }
 }
 const site = path.resolve(options.site);
-const desktop = JSON.parse(fs.readFileSync(options.layout, 'utf8'));
-// Each screen's controls come as a list in painting order: here by name, in that order.
-for (const screen of Object.values(desktop)) {
-    screen.controls = Object.fromEntries(screen.controls.map((c) => [c.name, c]));
-}
+const desktop = readLayout(fs.readFileSync(options.layout, 'utf8'));
+const checkLayout = (page, screenName, how) => checkLayoutOf(page, desktop, screenName, how);
 const shots = path.resolve(options.shots);
 fs.mkdirSync(shots, { recursive: true });
 
@@ -98,37 +99,20 @@ const origin = server.origin;
 
 const browser = await launchChromium();
 
-// The same values, whatever the order of an object's keys.
-function canonical(value) {
-    if (Array.isArray(value)) {
-        return value.map(canonical);
-    }
-    if (value && typeof value === 'object') {
-        return Object.fromEntries(Object.keys(value).sort().map((k) => [k, canonical(value[k])]));
-    }
-    return value;
-}
-
-function equal(actual, expected, what) {
-    const [a, e] = [JSON.stringify(canonical(actual)), JSON.stringify(canonical(expected))];
-    check(a === e, `${what}: expected ${e}, got ${a}`);
-}
-
 // A fresh game in a fresh browser context, its screens drawn at their designed size (the page
 // would fill the viewport; phone.mjs plays it so), where their pixels can be held against the
 // desktop's.
-async function newGame({ scale = 1, at = '/' } = {}) {
+async function newGame({ scale = 1, at = '/', expected = [] } = {}) {
     const context = await browser.newContext({
         viewport: { width: 1280, height: 1024 }, deviceScaleFactor: scale,
     });
     const page = await context.newPage();
     const consoleLines = [];
-    const errors = [];
     page.on('console', (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
-    page.on('pageerror', (e) => errors.push(e.message));
+    const watching = await watch(page, { expected });
     await page.goto(`${origin}${at}${at.includes('?') ? '&' : '?'}zoom=1`);
     await waitForScreen(page, 'frmTitle');
-    return { context, page, consoleLines, errors };
+    return { context, page, consoleLines, watching };
 }
 
 async function screenshot(page, name) {
@@ -137,6 +121,7 @@ async function screenshot(page, name) {
 
 async function openBox(page) {
     await page.waitForSelector('dialog[open]', { timeout: 5000 });
+    await checkFaces(page, 'the box');
     return page.evaluate(() => {
         const box = document.querySelector('dialog[open]');
         return { title: box.querySelector('h2').textContent, text: box.querySelector('.text').textContent };
@@ -153,93 +138,6 @@ async function label(page, name) {
 
 async function focused(page) {
     return page.evaluate(() => document.activeElement && document.activeElement.dataset.name);
-}
-
-// Every control of the screen on view against the desktop's window: client size, buttons,
-// painted controls (within a pixel), label faces, and the menus.
-async function checkLayout(page, screenName, { chance = () => false } = {}) {
-    const want = desktop[screenName];
-    check(want, `the desktop layout has no ${screenName}`);
-    const web = await page.evaluate(() => {
-        const client = document.querySelector('.client');
-        const c = client.getBoundingClientRect();
-        const rect = (el) => {
-            const r = el.getBoundingClientRect();
-            return { x: r.left - c.left, y: r.top - c.top, w: r.width, h: r.height };
-        };
-        const out = { client: { w: c.width, h: c.height }, controls: {}, buttons: {}, menus: [] };
-        for (const el of client.children) {
-            if (!el.dataset.name) {
-                continue;
-            }
-            if (el.tagName === 'BUTTON') {
-                out.buttons[el.dataset.name] = { rect: rect(el), text: el.textContent, enabled: !el.disabled };
-                continue;
-            }
-            const style = getComputedStyle(el);
-            const visible = style.display !== 'none';
-            // A hidden control is measured where it would show.
-            el.style.display = '';
-            const entry = { rect: rect(el), visible };
-            if (!visible) {
-                el.style.display = 'none';
-            }
-            if (el.classList.contains('label')) {
-                entry.font = {
-                    family: style.fontFamily.split(',')[0].replace(/["']/g, '').trim(),
-                    size: parseFloat(style.fontSize),
-                    bold: parseInt(style.fontWeight, 10) >= 600,
-                };
-                entry.overflows = el.scrollHeight > el.clientHeight + 1;
-            }
-            out.controls[el.dataset.name] = entry;
-        }
-        // Captions as the desktop writes them: "&" before the access key.
-        const caption = (el) => {
-            let text = '';
-            for (const node of el.childNodes) {
-                text += node.nodeName === 'U' ? `&${node.textContent}` : node.textContent;
-            }
-            return text;
-        };
-        for (const menu of document.querySelectorAll('.menubar > .menu')) {
-            out.menus.push({
-                text: caption(menu.querySelector('.menu-title')),
-                items: [...menu.querySelectorAll('.menu-item')].map((item) => ({
-                    name: item.dataset.name,
-                    text: caption(item.firstElementChild),
-                    enabled: item.getAttribute('aria-disabled') !== 'true',
-                    shortcut: item.querySelector('.shortcut') ? item.querySelector('.shortcut').textContent : '',
-                })),
-            });
-        }
-        return out;
-    });
-    const near = (a, b) => ['x', 'y', 'w', 'h'].every((k) => Math.abs(a[k] - b[k]) <= 1);
-    equal(web.client, want.client, `${screenName}: client area`);
-    for (const [name, b] of Object.entries(want.buttons)) {
-        const w = web.buttons[name];
-        check(w, `${screenName}: no button ${name}`);
-        check(near(w.rect, b.rect), `${screenName}: ${name} at ${JSON.stringify(w.rect)}, desktop ${JSON.stringify(b.rect)}`);
-        equal([w.text, w.enabled], [b.text, b.enabled], `${screenName}: ${name} caption and state`);
-    }
-    equal(Object.keys(web.buttons).sort(), Object.keys(want.buttons).sort(), `${screenName}: buttons`);
-    equal(Object.keys(web.controls), Object.keys(want.controls), `${screenName}: controls in painting order`);
-    let compared = 0;
-    for (const [name, c] of Object.entries(want.controls)) {
-        const w = web.controls[name];
-        if (!chance(name)) {
-            equal(w.visible, c.visible, `${screenName}: ${name} visible`);
-        }
-        check(near(w.rect, c.rect), `${screenName}: ${name} at ${JSON.stringify(w.rect)}, desktop ${JSON.stringify(c.rect)}`);
-        compared++;
-        if (c.font) {
-            equal(w.font, c.font, `${screenName}: ${name} face`);
-            check(!w.overflows, `${screenName}: the text of ${name} does not fit its label`);
-        }
-    }
-    check(compared > 0, `${screenName}: nothing compared`);
-    equal(web.menus, want.menus, `${screenName}: menus`);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -450,12 +348,18 @@ await step('"Quit" and "E&xit" (X in the open menu) end the game too', async () 
     await waitForScreen(page, 'frmTitle');
 });
 
-check(first.errors.length === 0, `page errors: ${first.errors.join('; ')}`);
+await step('no failed request, console error or warning, page error or lost rejection', async () => {
+    first.watching.clean('the first game');
+});
 await first.context.close();
 
 // A whole round, from a copy of the site whose front gangster's file holds no picture and whose
 // gangster in the top right window is drawn with alpha 0.
-const round = await newGame({ at: '/broken/?trace' });
+const round = await newGame({
+    at: '/broken/?trace',
+    expected: [{ line: /^console error: Vescarro's Quorvane: cannot show picture "Pictures\/Front_Gangster\.bmp"/,
+                 why: 'the picture file that holds no picture, reported once' }],
+});
 await step('a real round: gangsters shot where they show, the score up, the pips down, the end', async () => {
     const p = round.page;
     // The title's own picture, whose WebP will not decode, comes from its PNG.
@@ -594,7 +498,9 @@ await step('a picture file with alpha 0 is drawn opaque, in the colours it store
     check(shown.opaque, 'the picture is drawn see-through');
     equal(shown.colours, points.map(([x, y]) => stored(x, y)), 'its colours');
 });
-check(round.errors.length === 0, `page errors: ${round.errors.join('; ')}`);
+await step('the broken round: nothing went wrong but the picture it was given', async () => {
+    round.watching.clean('the broken round');
+});
 await round.context.close();
 
 // A screen showing two device pixels to the pixel.
@@ -611,6 +517,7 @@ await step('at devicePixelRatio 2 the pictures come in their 2x renditions, at t
     check(game.endsWith('builtin/street@2x.webp'), `the street picture is ${game}`);
     await screenshot(p, 'game-2x');
 });
+await step('at 2x nothing went wrong', async () => hidpi.watching.clean('at 2x'));
 await hidpi.context.close();
 
 await browser.close();

@@ -27,3 +27,14 @@ export function launchChromium() {
                '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     });
 }
+
+// Debian's Firefox ESR, headless, driven over WebDriver BiDi.
+export async function launchFirefox() {
+    const { default: puppeteer } = await import('puppeteer-core');
+    return puppeteer.launch({
+        browser: 'firefox',
+        executablePath: process.env.VQ_FIREFOX || '/usr/bin/firefox-esr',
+        protocol: 'webDriverBiDi',
+        headless: true,
+    });
+}
