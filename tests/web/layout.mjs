@@ -1,5 +1,8 @@
-// Every control of a screen against the place the desktop's window gives it (read from the real
-// Qt windows by web_desktop_layout): what each engine's play-through holds its screens to.
+// Every control of a screen against where the desktop puts it (web_desktop_layout): buttons,
+// menus and faces as the real Qt windows have them; the painted controls (labels, pictures,
+// pips) as the game's layout places them, which both hosts draw from. What each engine's
+// play-through holds its screens to; the painted pixels themselves are held by the desktop's
+// picture tests.
 import { check } from './steps.mjs';
 
 // The desktop's layout file, each screen's controls by name in painting order.
@@ -105,7 +108,7 @@ export async function checkLayout(page, desktop, screenName, { chance = () => fa
         if (!chance(name)) {
             equal(w.visible, c.visible, `${screenName}: ${name} visible`);
         }
-        check(near(w.rect, c.rect), `${screenName}: ${name} at ${JSON.stringify(w.rect)}, desktop ${JSON.stringify(c.rect)}`);
+        check(near(w.rect, c.rect), `${screenName}: ${name} at ${JSON.stringify(w.rect)}, laid out at ${JSON.stringify(c.rect)}`);
         compared++;
         if (c.font) {
             equal(w.font, c.font, `${screenName}: ${name} face`);
