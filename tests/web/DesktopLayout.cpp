@@ -8,7 +8,10 @@
 // thing there is held by the desktop's picture tests (each gangster's pixels at a place written
 // out by hand) and by comparing the two editions' screenshots.
 //
-// Usage: web_desktop_layout OUTPUT.json
+// With a folder, it also saves each screen's client area as the desktop paints it at that moment
+// (desktop-<screen>.png), for the browser test to compare the page's pixels with.
+//
+// Usage: web_desktop_layout OUTPUT.json [SHOTS_DIR]
 
 #include <QApplication>
 #include <QFontInfo>
@@ -93,7 +96,7 @@ QJsonArray menusJson(vq::view::ScreenWindow& window) {
 
 // A fresh game walked to the screen: "Play the Game" for the round, "Skip the Game" and ">"
 // for the history pages.
-QJsonObject screenJson(ScreenId id) {
+QJsonObject screenJson(ScreenId id, const QString& shots) {
     vq::fakes::FakePlatform fake;
     fake.random.last = 0.99F;  // no gangster shows
     vq::view::QtPictures pictures("/opt/vq");
@@ -118,6 +121,15 @@ QJsonObject screenJson(ScreenId id) {
         std::exit(1);
     }
     const QSize client = window->clientArea()->size();
+    if (!shots.isEmpty()) {
+        const QString file = shots + QStringLiteral("/desktop-") +
+                             QString::fromStdString(std::string(vq::screenName(id))) +
+                             QStringLiteral(".png");
+        if (!window->clientArea()->grab().toImage().save(file)) {
+            std::fprintf(stderr, "web_desktop_layout: cannot write %s\n", qPrintable(file));
+            std::exit(1);
+        }
+    }
     return {{"client", QJsonObject{{"w", client.width()}, {"h", client.height()}}},
             {"controls", controlsJson(*game.screen(id).form())},
             {"buttons", buttonsJson(*window)},
@@ -127,17 +139,18 @@ QJsonObject screenJson(ScreenId id) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.json\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT.json [SHOTS_DIR]\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     vq::view::loadGameFonts();
+    const QString shots = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     QJsonObject screens;
     for (ScreenId id : vq::kAllScreens) {
-        screens.insert(QString::fromStdString(std::string(vq::screenName(id))), screenJson(id));
+        screens.insert(QString::fromStdString(std::string(vq::screenName(id))), screenJson(id, shots));
     }
     std::ofstream(argv[1]) << QJsonDocument(screens).toJson().toStdString();
     return 0;

@@ -13,6 +13,7 @@ import path from 'node:path';
 import { decodePng } from './png.mjs';
 import { launchChromium, serveSite } from './site.mjs';
 import { checkLayout as checkLayoutOf, equal, readLayout } from './layout.mjs';
+import { compareWithDesktop } from './compare.mjs';
 import { check, checkFaces, finish, step, waitForScreen, watch } from './steps.mjs';
 
 const options = {};
@@ -30,6 +31,11 @@ const desktop = readLayout(fs.readFileSync(options.layout, 'utf8'));
 const checkLayout = (page, screenName, how) => checkLayoutOf(page, desktop, screenName, how);
 const shots = path.resolve(options.shots);
 fs.mkdirSync(shots, { recursive: true });
+// The screen's pixels against the desktop's, printed for people who tune the measures.
+async function comparePixels(page, screenName, how) {
+    const { share, texts } = await compareWithDesktop(page, desktop, screenName, shots, how);
+    console.log(`    ${screenName} against the desktop: ${(share * 100).toFixed(2)} % outside the text; ${texts.join(', ')}`);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The site as any web host would serve it. Under /broken/ the same site, with one run-time
@@ -244,6 +250,7 @@ await step('How To Play and About open as modal boxes and close with Enter', asy
     equal(await page.evaluate(() => document.body.dataset.screen), 'frmTitle', 'still on the title');
     await page.click('dialog[open] button');
     await noBox(page);
+    await comparePixels(page, 'frmTitle');
 });
 
 await step('the history pages, forward and back, each where the desktop puts it', async () => {
@@ -255,6 +262,7 @@ await step('the history pages, forward and back, each where the desktop puts it'
         const [name, first] = pages[i];
         await waitForScreen(page, name);
         await checkLayout(page, name);
+        await comparePixels(page, name);
         equal(await focused(page), first, `${name}: the first button`);
         await screenshot(page, `history-${i + 1}`);
         if (i + 1 < pages.length) {
@@ -372,6 +380,8 @@ await step('a real round: gangsters shot where they show, the score up, the pips
     await waitForScreen(p, 'frmGameMain');
     // Whether a gangster shows is down to chance from the first moment.
     await checkLayout(p, 'frmGameMain', { chance: (name) => name.startsWith('img') });
+    await comparePixels(p, 'frmGameMain',
+                        { chance: (name) => name.startsWith('img'), moving: (name) => name === 'lblTime' });
     await screenshot(p, 'game');
     const drawnFrom = await p.evaluate(() => document.querySelector('.background').currentSrc);
     check(drawnFrom.endsWith('builtin/street.png'), `with no WebP to decode the street came from ${drawnFrom}`);
