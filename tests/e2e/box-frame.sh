@@ -11,11 +11,7 @@ mkdir -p "$shots"
 source "$(dirname "$0")/xvfb.sh"
 
 start_xvfb 1280x1024
-openbox >/dev/null 2>&1 &
-WM_PID=$!
-trap 'kill "$WM_PID" 2>/dev/null || true; stop_all' EXIT
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 "openbox did not start" wm_running
+start_openbox
 
 # The window's frame on the screen as "x y width height": its client area where the X server
 # has it, widened by the frame the window manager put around it.

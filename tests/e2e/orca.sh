@@ -35,8 +35,7 @@ no_other_orca() { ! other_orca; }
 wait_for 60 "another Orca of this user is running" no_other_orca
 
 start_xvfb 1280x1024
-openbox >/dev/null 2>&1 &
-WM_PID=$!
+start_openbox
 ORCA_PID=
 stop_orca() {
     [ -n "$ORCA_PID" ] || return 0
@@ -47,9 +46,7 @@ stop_orca() {
     until orca_gone || past "$deadline"; do sleep 0.05; done
     kill -KILL "$ORCA_PID" 2>/dev/null || true
 }
-trap 'stop_orca; kill "$WM_PID" 2>/dev/null || true; stop_all' EXIT
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 "openbox did not start" wm_running
+trap 'stop_orca; stop_all' EXIT
 
 log=$shots/orca-debug.log
 rm -f "$log" "$shots/orca-speech.txt"

@@ -27,8 +27,21 @@ xdpyinfo_quiet() {
 # Folders a test made for itself, removed at its end.
 CLEANUP_DIRS=()
 
+# A real window manager (openbox) on the private display, once it manages windows; stop_all
+# stops it.
+start_openbox() {
+    openbox >/dev/null 2>&1 &
+    WM_PID=$!
+    wait_for 10 "openbox did not start" wm_running
+}
+
+wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
 stop_all() {
     [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null || true
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
     local d
