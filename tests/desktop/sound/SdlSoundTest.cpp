@@ -144,15 +144,15 @@ SideEnergy energyOfSides(const std::vector<std::int16_t>& stereo) {
 
 // The sound energy of a 16-bit mono WAV file, as recorded.
 double energyOfWav(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &layout, &buffer, &bytes) == nullptr) {
         ADD_FAILURE() << path << ": " << SDL_GetError();
         return 0;
     }
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(layout.format, AUDIO_S16LSB);
+    EXPECT_EQ(layout.channels, 1);
     std::vector<std::int16_t> mono(bytes / 2);
     std::memcpy(mono.data(), buffer, mono.size() * 2);
     SDL_FreeWAV(buffer);
