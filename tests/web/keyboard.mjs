@@ -69,8 +69,11 @@ const boxTitle = (page) => page.evaluate(() => {
     return box ? box.textContent : null;
 });
 
+// Until the box has gone and the focus is back on the screen, where a player sees it before
+// pressing the next key (the page gives it back a moment after the box closes).
 async function noBox(page) {
-    await page.waitForFunction(() => !document.querySelector('dialog[open]'), null, { timeout: 5000 });
+    await page.waitForFunction(() => !document.querySelector('dialog[open]') && document.activeElement &&
+                               document.activeElement.closest('.window'), null, { timeout: 5000 });
 }
 
 // The gangsters' places from left to right, as the page draws them: the key of each, and
