@@ -1,7 +1,6 @@
 #include "desktop/sound/SdlSound.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <QMetaObject>
 #include <algorithm>
@@ -27,20 +26,11 @@ namespace vq::media {
 namespace {
 
 constexpr const char* kAppName = "Vescarro's Quorvane";
-SdlSound* instance = nullptr;
 
-bool openAudio() {
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-           Mix_OpenAudio(SdlSound::kSampleRate, AUDIO_S16SYS, 2, SdlSound::kBufferFrames) == 0;
-}
-
-void closeAudio() {
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-// Audio back ends that find no device write their complaints straight to stderr; the game says
-// what matters in one line of its own instead.
+// Audio back ends that find no device (ALSA, JACK, ...) write their complaints straight to
+// stderr; the game says what matters in one line of its own instead. The redirection is the
+// whole process's, so it is held only while SDL looks for a device: a line another thread
+// writes meanwhile is lost.
 class QuietStderr {
 public:
     QuietStderr() {
@@ -65,6 +55,20 @@ public:
 
 private:
     int saved_ = -1;
+};
+
+// Holds the audio thread off the voices while they change.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+        SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
 };
 
 // The little-endian 32-bit number at `at` of a chunk header.
@@ -129,19 +133,49 @@ Gains gainsFor(float balance) {
     return g;
 }
 
-// SDL_mixer's panning effect takes 0..255 per side; 255 on both is no effect at all.
-Uint8 mixerGain(float gain) {
-    return static_cast<Uint8>(std::lround(std::clamp(gain, 0.0F, 1.0F) * 255.0F));
+// SDL's mixing takes a volume of 0 to SDL_MIX_MAXVOLUME; the full volume adds the sound as
+// it is.
+int mixVolume(float gain) {
+    return static_cast<int>(std::lround(std::clamp(gain, 0.0F, 1.0F) * SDL_MIX_MAXVOLUME));
+}
+
+// One sample of silence in `format`: zero but for the unsigned formats, whose middle is.
+std::vector<std::uint8_t> silentSample(SDL_AudioFormat format) {
+    std::vector<std::uint8_t> sample(SDL_AUDIO_BITSIZE(format) / 8U, 0);
+    if (!SDL_AUDIO_ISSIGNED(format) && !sample.empty()) {
+        sample[SDL_AUDIO_ISBIGENDIAN(format) ? 0 : sample.size() - 1] = 0x80;
+    }
+    return sample;
+}
+
+// A copy of stereo `bytes` in `format` with the samples of one side (0 left, 1 right)
+// silenced.
+std::vector<std::uint8_t> withSideSilent(const std::vector<std::uint8_t>& bytes,
+                                         SDL_AudioFormat format, std::size_t side) {
+    const std::vector<std::uint8_t> silent = silentSample(format);
+    const std::size_t sample = silent.size();
+    std::vector<std::uint8_t> out = bytes;
+    for (std::size_t at = side * sample; at + sample <= out.size(); at += 2 * sample) {
+        std::copy(silent.begin(), silent.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return out;
 }
 
 }  // namespace
 
+double SdlSound::Clip::seconds() const {
+    return static_cast<double>(bytes.size()) / frameBytes / rate;
+}
+
 // One of the players the screens own (mmcBG, mmcGunshot): the commands' rules are
-// CommandPlayer's; here they meet SDL_mixer.
+// CommandPlayer's; here they meet the device's voices.
 class SdlPlayer : public CommandPlayer {
 public:
     explicit SdlPlayer(SdlSound& sound) : CommandPlayer(sound.music_), sound_(sound) {}
-    ~SdlPlayer() override { release(); }
+    ~SdlPlayer() override {
+        release();
+        freeTrack();
+    }
     SdlPlayer(const SdlPlayer&) = delete;
     SdlPlayer& operator=(const SdlPlayer&) = delete;
 
@@ -155,8 +189,7 @@ private:
     }
 
     bool prepareTrack() override {
-        freeMusic();
-        if (!sound_.open_) {
+        if (!sound_.ready()) {
             return false;
         }
         const std::optional<double> share = wavShareOfSound(*opened_);
@@ -164,102 +197,131 @@ private:
             sound_.reportUnplayable(openedName(), media::reason(media::MediaProblem::HoldsNoSound));
             return false;
         }
-        music_ = Mix_LoadMUS(opened_->c_str());
-        if (music_ == nullptr) {
-            sound_.reportUnplayable(openedName(), Mix_GetError());
+        // The title screen plays its track again at every end: what was loaded for it is
+        // still good, unless the file changed since.
+        std::error_code ec;
+        const auto written = std::filesystem::last_write_time(*opened_, ec);
+        if (track_ && trackFile_ == *opened_ && trackWritten_ == written) {
+            return true;
+        }
+        freeTrack();
+        std::string why;
+        track_ = sound_.load(*opened_, false, why);
+        trackFile_ = *opened_;
+        trackWritten_ = written;
+        if (!track_) {
+            sound_.reportUnplayable(openedName(), why);
             return false;
         }
-        const double seconds = Mix_MusicDuration(music_) * share.value_or(1.0);
-        if (!media::holdsSound(seconds, sound_.sampleRate_)) {
-            freeMusic();
+        // What the loader found is what is in the file, however much the header claims.
+        if (!media::holdsSound(track_->seconds(), sound_.sampleRate_)) {
+            freeTrack();
             sound_.reportUnplayable(openedName(), media::reason(media::MediaProblem::HoldsNoSound));
             return false;
         }
         return true;
     }
 
-    bool startTrack(std::uint64_t /*generation*/) override {
-        if (Mix_PlayMusic(music_, 0) != 0) {
-            sound_.reportUnplayable(openedName(), Mix_GetError());
-            return false;
-        }
+    bool startTrack(std::uint64_t generation) override {
+        sound_.startTrack(*track_, generation);
         return true;
     }
 
-    void haltTrack() override { Mix_HaltMusic(); }
+    void haltTrack() override { sound_.haltTrack(); }
 
-    void closeFile() override {
-        freeMusic();
-        opened_.reset();
-    }
+    // The track's sound is kept (see prepareTrack); it is silent by now.
+    void closeFile() override { opened_.reset(); }
 
     void playOnce() override {
-        if (!sound_.open_) {
+        if (!sound_.ready()) {
             return;
         }
-        if (Mix_Chunk* c = sound_.chunk(opened_->string())) {
-            sound_.playChunk(c, balance());
+        std::string why;
+        if (const SdlSound::Clip* c = sound_.shot(opened_->string(), why)) {
+            sound_.playShot(*c, balance());
         } else {
-            sound_.reportUnplayable(openedName(), Mix_GetError());
+            sound_.reportUnplayable(openedName(), why);
         }
     }
 
-    void freeMusic() {
-        if (music_ != nullptr) {
-            Mix_FreeMusic(music_);
-            music_ = nullptr;
+    void freeTrack() {
+        if (track_) {
+            sound_.forget(*track_);
+            track_.reset();
         }
     }
 
     SdlSound& sound_;
     std::optional<std::filesystem::path> opened_;
-    Mix_Music* music_ = nullptr;
+    std::unique_ptr<SdlSound::Clip> track_;
+    std::filesystem::path trackFile_;
+    std::filesystem::file_time_type trackWritten_;
 };
 
 SdlSound::SdlSound(std::string appFolder) : appFolder_(std::move(appFolder)) {
-    instance = this;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, kAppName);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kAppName);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kAppName);
-    bool ok = false;
-    {
-        QuietStderr quiet;
-        ok = openAudio();
-    }
-    if (!ok) {
+    if (!openDevice()) {
         std::fprintf(stderr, "%s: no audio device (%s); playing silently\n", kAppName,
                      SDL_GetError());
-        closeAudio();
         // The dummy driver plays nothing but keeps time, so the game's timing stays the same.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        ok = openAudio();
+        if (!openDevice()) {
+            std::fprintf(stderr, "%s: cannot start sound at all (%s)\n", kAppName, SDL_GetError());
+            return;
+        }
     }
-    if (!ok) {
-        std::fprintf(stderr, "%s: cannot start sound at all (%s)\n", kAppName, SDL_GetError());
-        return;
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+bool SdlSound::openDevice() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = static_cast<Uint16>(kBufferFrames);
+    wanted.callback = &SdlSound::mixInto;
+    wanted.userdata = this;
+    SDL_AudioSpec got{};
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            // The device's own rate and sample format are taken as they are, and every sound
+            // is converted to them once, when loaded: then no buffer is converted as it
+            // plays. Two channels stay two: shots are placed between left and right, and a
+            // device with more or fewer is rare enough for SDL to convert.
+            device_ = SDL_OpenAudioDevice(
+                nullptr, 0, &wanted, &got,
+                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE);
+        }
     }
-    open_ = true;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&sampleRate_, &format, &channels);
-    bufferFrames_ = kBufferFrames;
-    Mix_AllocateChannels(16);
-    Mix_HookMusicFinished(&SdlSound::musicFinishedHook);
+    if (device_ == 0) {
+        // Said before SDL is shut down, which would clear it.
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetError("%s", why.c_str());
+        return false;
+    }
+    format_ = got.format;
+    silence_ = got.silence;
+    sampleRate_ = got.freq;
+    bufferFrames_ = got.samples;
+    frameBytes_ = static_cast<int>(SDL_AUDIO_BITSIZE(got.format) / 8U) * got.channels;
+    return true;
 }
 
 SdlSound::~SdlSound() {
-    if (open_) {
-        Mix_HookMusicFinished(nullptr);
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        for (auto& [path, c] : chunks_) {
-            Mix_FreeChunk(c);
-        }
-        Mix_CloseAudio();
+    if (device_ != 0) {
+        // The callback stops for good here; only then may the sounds it reads go.
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        track_ = Voice{};
+        shotVoices_.fill(Voice{});
+        shots_.clear();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    instance = nullptr;
 }
 
 std::string SdlSound::driver() const {
@@ -273,43 +335,144 @@ std::unique_ptr<SoundPlayer> SdlSound::createPlayer(const std::string& /*name*/)
 
 void SdlSound::preload(const std::string& mediaPath) {
     if (std::optional<std::filesystem::path> p = resolveMediaPath(mediaPath, appFolder_)) {
-        chunk(p->string());
+        std::string why;
+        shot(p->string(), why);
     }
 }
 
-Mix_Chunk* SdlSound::chunk(const std::string& resolvedPath) {
-    if (!open_) {
+bool SdlSound::convert(const SDL_AudioSpec& recorded, const std::uint8_t* wav,
+                       std::uint32_t wavBytes, std::vector<std::uint8_t>& out) const {
+    const std::size_t recordedFrameBytes =
+        SDL_AUDIO_BITSIZE(recorded.format) / 8U * recorded.channels;
+    if (recordedFrameBytes == 0 || recorded.freq <= 0) {
+        SDL_SetError("no sound in the file's layout");
+        return false;
+    }
+    const std::size_t frameBytes = static_cast<std::size_t>(frameBytes_);
+    // As long as the recording, in whole frames at the device's rate.
+    const std::size_t length =
+        frameBytes * static_cast<std::size_t>(std::llround(static_cast<double>(wavBytes) /
+                                                           static_cast<double>(recordedFrameBytes) *
+                                                           sampleRate_ / recorded.freq));
+    SDL_AudioStream* stream = SDL_NewAudioStream(recorded.format, recorded.channels, recorded.freq,
+                                                 format_, 2, sampleRate_);
+    if (stream == nullptr) {
+        return false;
+    }
+    // Taken out as it comes, so that the converted sound is held once, not twice.
+    out.reserve(length + frameBytes * static_cast<std::size_t>(sampleRate_));
+    auto takeOut = [&] {
+        const int available = SDL_AudioStreamAvailable(stream);
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(std::max(available, 0)));
+        const int got = SDL_AudioStreamGet(stream, out.data() + at, available);
+        out.resize(at + static_cast<std::size_t>(std::max(got, 0)));
+        return got >= 0;
+    };
+    const std::size_t chunk = recordedFrameBytes * 4096;
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < wavBytes; at += chunk) {
+        const std::size_t n = std::min<std::size_t>(chunk, wavBytes - at);
+        ok = SDL_AudioStreamPut(stream, wav + at, static_cast<int>(n)) == 0 && takeOut();
+    }
+    // SDL's resampler holds back the last few milliseconds of what it is given, and flushing
+    // does not bring them out: a tenth of a second of silence after the sound does, and is
+    // cut off again below.
+    const std::vector<std::uint8_t> silent = silentSample(recorded.format);
+    std::vector<std::uint8_t> padding;
+    for (int i = 0; i < recorded.freq / 10 * recorded.channels; ++i) {
+        padding.insert(padding.end(), silent.begin(), silent.end());
+    }
+    ok = ok && SDL_AudioStreamPut(stream, padding.data(), static_cast<int>(padding.size())) == 0 &&
+         SDL_AudioStreamFlush(stream) == 0 && takeOut();
+    SDL_FreeAudioStream(stream);
+    out.resize(std::min(out.size() - out.size() % frameBytes, length));
+    return ok;
+}
+
+std::unique_ptr<SdlSound::Clip> SdlSound::load(const std::filesystem::path& file, bool placeable,
+                                               std::string& why) const {
+    SDL_AudioSpec recorded{};
+    Uint8* wav = nullptr;
+    Uint32 wavBytes = 0;
+    if (SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &recorded, &wav, &wavBytes) ==
+        nullptr) {
+        why = SDL_GetError();
         return nullptr;
     }
-    auto it = chunks_.find(resolvedPath);
-    if (it != chunks_.end()) {
-        return it->second;
+    auto clip = std::make_unique<Clip>();
+    clip->frameBytes = frameBytes_;
+    clip->rate = sampleRate_;
+    const bool ok = convert(recorded, wav, wavBytes, clip->bytes);
+    SDL_FreeWAV(wav);
+    if (!ok) {
+        why = SDL_GetError();
+        return nullptr;
     }
-    Mix_Chunk* c = Mix_LoadWAV(resolvedPath.c_str());
-    if (c != nullptr) {
-        chunks_[resolvedPath] = c;
+    if (placeable) {
+        clip->leftOnly = withSideSilent(clip->bytes, format_, 1);
+        clip->rightOnly = withSideSilent(clip->bytes, format_, 0);
     }
-    return c;
+    return clip;
 }
 
-void SdlSound::playChunk(Mix_Chunk* c, float balance) {
-    Trace::mark("gunshot");
-    // The channel is chosen first and panned before the chunk starts on it, so that not even
-    // the first mixer buffer is heard from the wrong place. Only this thread starts channels,
-    // so a free one stays free until then.
-    int channel = Mix_GroupAvailable(-1);
-    if (channel == -1) {
-        // Every channel is busy: the oldest sound makes way.
-        channel = Mix_GroupOldest(-1);
-        Mix_HaltChannel(channel);
+const SdlSound::Clip* SdlSound::shot(const std::string& resolvedPath, std::string& why) {
+    if (!ready()) {
+        return nullptr;
     }
-    // Set on every play: a channel's effects belong to the channel, not to the chunk, so the
-    // next shot on it must not be left where the last one was. Both sides full (the middle)
-    // takes the effect off altogether, so a shot in the middle costs nothing extra. Should
-    // panning fail, the shot is still heard, from the middle.
+    auto it = shots_.find(resolvedPath);
+    if (it != shots_.end()) {
+        return it->second.get();
+    }
+    std::unique_ptr<Clip> c = load(resolvedPath, true, why);
+    if (!c) {
+        return nullptr;
+    }
+    return shots_.emplace(resolvedPath, std::move(c)).first->second.get();
+}
+
+void SdlSound::playShot(const Clip& clip, float balance) {
+    Trace::mark("gunshot");
     const Gains gains = gainsFor(balance);
-    Mix_SetPanning(channel, mixerGain(gains.left), mixerGain(gains.right));
-    Mix_PlayChannel(channel, c, 0);
+    DeviceLock lock(device_);
+    // A free voice, or else the oldest sound makes way.
+    Voice* voice = &shotVoices_.front();
+    for (Voice& v : shotVoices_) {
+        if (v.clip == nullptr) {
+            voice = &v;
+            break;
+        }
+        if (v.tag < voice->tag) {
+            voice = &v;
+        }
+    }
+    *voice = Voice{&clip, 0, mixVolume(gains.left), mixVolume(gains.right), ++shotsStarted_};
+}
+
+void SdlSound::startTrack(const Clip& clip, std::uint64_t generation) {
+    DeviceLock lock(device_);
+    track_ = Voice{&clip, 0, SDL_MIX_MAXVOLUME, SDL_MIX_MAXVOLUME, generation};
+}
+
+void SdlSound::haltTrack() {
+    // Silenced here, it ends no more: halting reports no end at all.
+    DeviceLock lock(device_);
+    track_.clip = nullptr;
+}
+
+void SdlSound::forget(const Clip& clip) {
+    if (!ready()) {
+        return;
+    }
+    DeviceLock lock(device_);
+    if (track_.clip == &clip) {
+        track_.clip = nullptr;
+    }
+    for (Voice& v : shotVoices_) {
+        if (v.clip == &clip) {
+            v.clip = nullptr;
+        }
+    }
 }
 
 void SdlSound::reportUnplayable(const std::string& mediaPath, const std::string& why) {
@@ -320,16 +483,47 @@ void SdlSound::reportUnplayable(const std::string& mediaPath, const std::string&
     }
 }
 
-// Called by SDL_mixer, on the audio thread or inside a halt: only hand over to the UI thread.
-void SdlSound::musicFinishedHook() {
-    SdlSound* self = instance;
-    if (self == nullptr) {
-        return;
+void SdlSound::mixInto(void* self, std::uint8_t* out, int bytes) {
+    static_cast<SdlSound*>(self)->mix(out, bytes);
+}
+
+void SdlSound::mix(std::uint8_t* out, int bytes) {
+    std::memset(out, silence_, static_cast<std::size_t>(bytes));
+    const auto length = static_cast<std::size_t>(bytes);
+    if (track_.clip != nullptr && mixVoice(track_, out, length)) {
+        track_.clip = nullptr;
+        musicFinishedHook(track_.tag);
     }
-    const std::uint64_t generation = self->music_.generation();
+    for (Voice& v : shotVoices_) {
+        if (v.clip != nullptr && mixVoice(v, out, length)) {
+            v.clip = nullptr;
+        }
+    }
+}
+
+bool SdlSound::mixVoice(Voice& voice, std::uint8_t* out, std::size_t bytes) const {
+    const Clip& c = *voice.clip;
+    const std::size_t n = std::min(bytes, c.bytes.size() - voice.at);
+    const auto len = static_cast<Uint32>(n);
+    if (voice.leftVolume == voice.rightVolume) {
+        SDL_MixAudioFormat(out, c.bytes.data() + voice.at, format_, len, voice.leftVolume);
+    } else {
+        // SDL mixes every channel at one volume, so a shot off the middle is mixed as two
+        // sounds, each heard on one side only, at that side's volume. In the middle, the
+        // sound is mixed once, as it was recorded.
+        SDL_MixAudioFormat(out, c.leftOnly.data() + voice.at, format_, len, voice.leftVolume);
+        SDL_MixAudioFormat(out, c.rightOnly.data() + voice.at, format_, len, voice.rightVolume);
+    }
+    voice.at += n;
+    return voice.at >= c.bytes.size();
+}
+
+// On the audio thread: only hand over to the UI thread, with the generation the track started
+// with, so that an end that arrives after the track was stopped or replaced is known as stale.
+void SdlSound::musicFinishedHook(std::uint64_t generation) {
     // Queued on the sound system itself: dropped if it is gone by then.
     QMetaObject::invokeMethod(
-        self, [self, generation] { self->musicFinished(generation); }, Qt::QueuedConnection);
+        this, [this, generation] { musicFinished(generation); }, Qt::QueuedConnection);
 }
 
 void SdlSound::musicFinished(std::uint64_t generation) {

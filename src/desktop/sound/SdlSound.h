@@ -1,25 +1,29 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "media/CommandPlayer.h"
 #include "media/MediaMessages.h"
 #include "shell/Platform.h"
 
-struct Mix_Chunk;
+struct SDL_AudioSpec;
 
 namespace vq::media {
 
 class SdlPlayer;
 
-// The game's sound players on SDL2_mixer: short sounds as decoded chunks played on the mixer's
-// channels, title tracks on its music stream. One instance per program, on the UI thread.
+// The game's sound players on SDL2's own audio: one device, whose callback mixes the title
+// track and the gunshots. Every file is decoded and converted to the device's own layout once,
+// when it is loaded, so that a buffer costs no more than adding up what sounds in it. One
+// instance per program, on the UI thread.
 //
 // Without any audio device the game plays silently on SDL's dummy driver, which still keeps
 // time, so a track's end still arrives when its time is up.
@@ -30,9 +34,11 @@ class SdlPlayer;
 class SdlSound : public QObject, public SoundSystem {
     Q_OBJECT
 public:
-    // Short sounds mix in buffers of this many frames: about 11.6 ms at 44.1 kHz.
+    // Sound is mixed in buffers of this many frames: about 11.6 ms at 44.1 kHz.
     static constexpr int kBufferFrames = media::kMixerBufferFrames;
     static constexpr int kSampleRate = 44100;
+    // Short sounds that can be heard at once; a new one beyond these silences the oldest.
+    static constexpr std::size_t kShotVoices = 16;
 
     // The players' file names are media paths in `appFolder` (see MediaPath.h).
     explicit SdlSound(std::string appFolder);
@@ -45,33 +51,85 @@ public:
     // Decodes a short sound ahead of its first use, so that it starts at once.
     void preload(const std::string& mediaPath);
 
-    bool ready() const { return open_; }
-    // The audio driver in use and the buffer it negotiated.
+    bool ready() const { return device_ != 0; }
+    // The audio driver in use, and the buffer and rate the device was opened with.
     std::string driver() const;
     int bufferFrames() const { return bufferFrames_; }
     int sampleRate() const { return sampleRate_; }
 
+    // A sound as the device plays it: decoded and converted when loaded, then kept.
+    struct Clip {
+        // The sound as recorded, in the device's format, rate and channels.
+        std::vector<std::uint8_t> bytes;
+        // The same with one side silent, for a short sound heard from off the middle; empty
+        // for a track, which is always heard from the middle.
+        std::vector<std::uint8_t> leftOnly;
+        std::vector<std::uint8_t> rightOnly;
+        int frameBytes = 1;
+        int rate = 1;
+        double seconds() const;
+    };
+
 private:
     friend class SdlPlayer;
 
-    // The decoded sound of a file, decoded once and kept.
-    Mix_Chunk* chunk(const std::string& resolvedPath);
+    // One sound in the middle of being played: the audio thread moves `at` on and lets go of
+    // the clip at its end; the UI thread changes a voice only with the device locked.
+    struct Voice {
+        const Clip* clip = nullptr;
+        std::size_t at = 0;
+        // 0 to SDL_MIX_MAXVOLUME per side; both full is the sound as recorded.
+        int leftVolume = 0;
+        int rightVolume = 0;
+        // A track's: the generation of its stream when it started. A short sound's: when it
+        // started, so that the oldest is known.
+        std::uint64_t tag = 0;
+    };
+
+    bool openDevice();
+    // The sound of a WAV file in the device's layout; nothing, with SDL's reason in `why`,
+    // when it cannot be read. `placeable` also makes the one-sided copies.
+    std::unique_ptr<Clip> load(const std::filesystem::path& file, bool placeable,
+                               std::string& why) const;
+    // Converts the `wavBytes` of a WAV file laid out as `recorded` to the device's layout, into
+    // `out`; false, with SDL's error set, when SDL cannot.
+    bool convert(const SDL_AudioSpec& recorded, const std::uint8_t* wav, std::uint32_t wavBytes,
+                 std::vector<std::uint8_t>& out) const;
+    // The short sound of a file, loaded once and kept; null with `why` when it cannot be.
+    const Clip* shot(const std::string& resolvedPath, std::string& why);
     // Plays a short sound once, heard from `balance` (-1 left … 0 middle … 1 right).
-    void playChunk(Mix_Chunk* chunk, float balance);
+    void playShot(const Clip& clip, float balance);
+    void startTrack(const Clip& clip, std::uint64_t generation);
+    void haltTrack();
+    // Makes sure that no voice plays `clip` any more, before it is freed.
+    void forget(const Clip& clip);
     // Says once per file that it cannot be played.
     void reportUnplayable(const std::string& mediaPath, const std::string& why);
 
-    static void musicFinishedHook();
+    // The device's callback, on the audio thread.
+    static void mixInto(void* self, std::uint8_t* out, int bytes);
+    void mix(std::uint8_t* out, int bytes);
+    // Adds the next stretch of a voice to `out`; true once all of its clip is played.
+    bool mixVoice(Voice& voice, std::uint8_t* out, std::size_t bytes) const;
+
+    // On the audio thread: hands a track's natural end to the UI thread.
+    void musicFinishedHook(std::uint64_t generation);
     void musicFinished(std::uint64_t generation);
 
     std::string appFolder_;
-    bool open_ = false;
+    std::uint32_t device_ = 0;
+    std::uint16_t format_ = 0;
+    std::uint8_t silence_ = 0;
     int bufferFrames_ = 0;
     int sampleRate_ = 0;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    int frameBytes_ = 4;
+    std::map<std::string, std::unique_ptr<Clip>> shots_;
     std::set<std::string> reported_;
-    // The players' one music stream: an end the audio thread reports carries its generation,
-    // so that the end of an older track is known to be stale.
+    Voice track_;
+    std::array<Voice, kShotVoices> shotVoices_{};
+    std::uint64_t shotsStarted_ = 0;
+    // The players' one music stream: an end the audio thread reports carries the generation
+    // its track started with, so that the end of an older track is known to be stale.
     MusicStream music_;
 };
 

@@ -1,4 +1,4 @@
-// The sound module: the SDL2_mixer players and the audio libraries they need, loaded by the
+// The sound module: the players on SDL2's audio and the libraries they need, loaded by the
 // program on a second thread while its first screen comes up.
 #include <QCoreApplication>
 #include <QThread>

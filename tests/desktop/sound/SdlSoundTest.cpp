@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FakePlatform.h"
@@ -68,31 +70,59 @@ void put16(std::ofstream& f, std::uint16_t v) {
     f.write(reinterpret_cast<const char*>(&v), 2);
 }
 
-// A WAV header (16-bit mono at 44.1 kHz) whose data chunk claims `dataBytes`.
-void writeWavHeader(std::ofstream& f, std::uint32_t dataBytes) {
+// How a WAV file lays its sound out.
+struct WavLayout {
+    int bits = 16;  // 8 (unsigned) or 16 (signed)
+    int channels = 1;
+    int rate = 44100;
+};
+
+// A WAV header whose data chunk claims `dataBytes`.
+void writeWavHeader(std::ofstream& f, std::uint32_t dataBytes, WavLayout l = {}) {
+    const auto frameBytes = static_cast<std::uint32_t>(l.channels * l.bits / 8);
     f.write("RIFF", 4);
     put32(f, 36 + dataBytes);
     f.write("WAVEfmt ", 8);
     put32(f, 16);
     put16(f, 1);
-    put16(f, 1);
-    put32(f, 44100);
-    put32(f, 44100 * 2);
-    put16(f, 2);
-    put16(f, 16);
+    put16(f, static_cast<std::uint16_t>(l.channels));
+    put32(f, static_cast<std::uint32_t>(l.rate));
+    put32(f, static_cast<std::uint32_t>(l.rate) * frameBytes);
+    put16(f, static_cast<std::uint16_t>(frameBytes));
+    put16(f, static_cast<std::uint16_t>(l.bits));
     f.write("data", 4);
     put32(f, dataBytes);
 }
 
-void writeTone(const std::string& path, double seconds, double hz) {
-    const int rate = 44100;
-    const auto n = static_cast<std::uint32_t>(seconds * rate);
+// A WAV file of `seconds`, each sample `sample(time in seconds, channel)`, -1 to 1.
+void writeWav(const std::string& path, double seconds, WavLayout l,
+              const std::function<double(double, int)>& sample) {
+    const auto n = static_cast<std::uint32_t>(seconds * l.rate);
     std::ofstream f(path, std::ios::binary);
-    writeWavHeader(f, n * 2);
+    writeWavHeader(f, n * static_cast<std::uint32_t>(l.channels * l.bits / 8), l);
     for (std::uint32_t i = 0; i < n; ++i) {
-        put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(
-                     12000.0 * std::sin(2.0 * std::numbers::pi * hz * i / rate))));
+        for (int c = 0; c < l.channels; ++c) {
+            const double v = sample(static_cast<double>(i) / l.rate, c);
+            if (l.bits == 8) {
+                const auto u = static_cast<std::uint8_t>(std::lround(128.0 + 127.0 * v));
+                f.write(reinterpret_cast<const char*>(&u), 1);
+            } else {
+                put16(f, static_cast<std::uint16_t>(
+                             static_cast<std::int16_t>(std::lround(32767.0 * v))));
+            }
+        }
     }
+}
+
+void writeTone(const std::string& path, double seconds, double hz) {
+    writeWav(path, seconds, {}, [hz](double t, int /*channel*/) {
+        return 12000.0 / 32767.0 * std::sin(2.0 * std::numbers::pi * hz * t);
+    });
+}
+
+// A file that holds one level from start to end: a sound whose sum with others is known.
+void writeLevel(const std::string& path, double seconds, int level) {
+    writeWav(path, seconds, {}, [level](double, int) { return level / 32767.0; });
 }
 
 // A WAV header whose data chunk claims `claimedBytes`, followed by none of them.
@@ -241,6 +271,7 @@ TEST_F(SdlSoundTest, AGunshotIsHeardFromWhereItIsFired) {
             case Side::Middle:
                 EXPECT_NEAR(left, 1.0, 0.01);
                 EXPECT_NEAR(right, 1.0, 0.01);
+                EXPECT_EQ(heard.left, heard.right) << "the same sound on both sides";
                 break;
             case Side::Left:
                 EXPECT_NEAR(left, 1.0, 0.01);
@@ -293,6 +324,163 @@ TEST_F(SdlSoundTest, StoppingATrackReportsNoNaturalEnd) {
     player->setCommand("Close");
     runEventsFor(500);
     EXPECT_TRUE(codes.empty());
+}
+
+// An end that the audio thread reported for a track before it was stopped arrives after the
+// next track has started: it is the old track's, not the new one's, and must not end it.
+TEST_F(SdlSoundTest, AnEndReportedBeforeAStopIsNotTheNextTracksEnd) {
+    writeTone(app() + "/Sounds/SNM.wav", 0.1, 330);
+    writeTone(app() + "/Sounds/SNM2.wav", 1.0, 440);
+    SdlSound sound(app());
+    auto player = sound.createPlayer("mmcBG");
+    std::vector<int> codes;
+    player->setNotify([&](std::int16_t c) { codes.push_back(c); });
+    player->setFileName(app() + "\\Sounds\\SNM.wav");
+    player->setCommand("Open");
+    player->setCommand("Play");
+    // The UI thread is busy while the short track ends: its end waits in the queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    player->setCommand("Stop");
+    player->setFileName(app() + "\\Sounds\\SNM2.wav");
+    player->setCommand("Open");
+    player->setCommand("Play");
+    runEventsFor(400);
+    EXPECT_TRUE(codes.empty()) << "the first track's end ended the second";
+    runEventsFor(1000);
+    EXPECT_EQ(codes, std::vector<int>{1}) << "the second track's own end";
+}
+
+// What sounds at once is heard at once: a gunshot over the title track, shots that overlap.
+// Each file holds one level throughout, so what is heard adds up to a known number.
+TEST_F(SdlSoundTest, SoundsThatOverlapAreHeardTogether) {
+    const std::string sounds = app() + "/Sounds/";
+    writeLevel(sounds + "track.wav", 1.5, 3000);
+    writeLevel(sounds + "shot.wav", 0.3, 5000);
+    writeLevel(sounds + "long.wav", 1.5, 1000);
+    writeLevel(sounds + "short.wav", 0.2, 1000);
+    using Players = std::vector<std::unique_ptr<SoundPlayer>>;
+    auto make = [&](SoundSystem& s, Players& players, const char* name, const char* file) {
+        players.push_back(s.createPlayer(name));
+        players.back()->setFileName(sounds + file);
+        players.back()->setCommand("Open");
+        return players.back().get();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(SoundSystem&, Players&)> play;
+        int loudest;     // the loudest sample heard, on each side
+        int afterwards;  // what is heard 0.8 s after the first sound began
+    };
+    const Case cases[] = {
+        {"a gunshot over the title track",
+         [&](SoundSystem& s, Players& p) {
+             make(s, p, "mmcBG", "track.wav")->setCommand("Play");
+             runEventsFor(200);
+             make(s, p, "mmcGunshot", "shot.wav")->setCommand("Sound");
+         },
+         8000, 3000},
+        {"two gunshots a moment apart",
+         [&](SoundSystem& s, Players& p) {
+             SoundPlayer* gun = make(s, p, "mmcGunshot", "shot.wav");
+             gun->setCommand("Sound");
+             runEventsFor(100);
+             gun->setCommand("Sound");
+         },
+         10000, 0},
+        {"seventeen short sounds at once: the oldest makes way",
+         [&](SoundSystem& s, Players& p) {
+             make(s, p, "mmcLong", "long.wav")->setCommand("Sound");
+             SoundPlayer* gun = make(s, p, "mmcGunshot", "short.wav");
+             for (int i = 0; i < 16; ++i) {
+                 gun->setCommand("Sound");
+             }
+         },
+         16000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            SdlSound sound(app());
+            ASSERT_EQ(sound.driver(), "disk");
+            sound.preload(sounds + "shot.wav");
+            sound.preload(sounds + "short.wav");
+            sound.preload(sounds + "long.wav");
+            Players players;
+            runEventsFor(50);
+            c.play(sound, players);
+            runEventsFor(1200);
+        }
+        const std::vector<std::int16_t> heard = readRaw(output);
+        const auto first = std::find_if(heard.begin(), heard.end(), [](auto v) { return v != 0; });
+        ASSERT_NE(first, heard.end()) << "nothing heard";
+        const auto onset = static_cast<std::size_t>(first - heard.begin()) / 2 * 2;
+        const std::size_t later = onset + static_cast<std::size_t>(0.8 * 44100) * 2;
+        ASSERT_LT(later + 1, heard.size());
+        EXPECT_EQ(peakBetween(heard, 0.0, 1e9), c.loudest);
+        for (std::size_t side = 0; side < 2; ++side) {
+            SCOPED_TRACE(side == 0 ? "left" : "right");
+            int loudest = 0;
+            for (std::size_t i = side; i < heard.size(); i += 2) {
+                loudest = std::max(loudest, static_cast<int>(heard[i]));
+            }
+            EXPECT_EQ(loudest, c.loudest);
+            EXPECT_EQ(heard[later + side], c.afterwards);
+        }
+    }
+}
+
+// A WAV file laid out otherwise than the device (another rate, 8 bits, two channels) is
+// converted when loaded: it plays as long as it lasts, each channel on its own side.
+TEST_F(SdlSoundTest, AFileInAnotherLayoutIsHeardAsRecorded) {
+    struct Case {
+        const char* what;
+        WavLayout layout;
+        bool leftOnly;  // the right channel of the file is silent
+    };
+    const Case cases[] = {
+        {"8-bit mono at 22050 Hz", {8, 1, 22050}, false},
+        {"16-bit stereo at 22050 Hz, sound on the left only", {16, 2, 22050}, true},
+        {"16-bit mono at 48000 Hz", {16, 1, 48000}, false},
+    };
+    const std::string file = app() + "/Sounds/other.wav";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeWav(file, 0.5, c.layout, [&c](double t, int channel) {
+            return c.leftOnly && channel == 1 ? 0.0
+                                              : 0.5 * std::sin(2 * std::numbers::pi * 440 * t);
+        });
+        {
+            SdlSound sound(app());
+            ASSERT_EQ(sound.driver(), "disk");
+            auto player = sound.createPlayer("mmcGunshot");
+            player->setFileName(file);
+            player->setCommand("Open");
+            player->setCommand("Sound");
+            runEventsFor(900);
+        }
+        const std::vector<std::int16_t> heard = readRaw(output);
+        // The first and last frame heard on the left, and the loudest sample on each side.
+        std::size_t from = heard.size();
+        std::size_t to = 0;
+        int left = 0;
+        int right = 0;
+        for (std::size_t i = 0; i + 1 < heard.size(); i += 2) {
+            if (std::abs(heard[i]) > 300) {
+                from = std::min(from, i / 2);
+                to = i / 2;
+            }
+            left = std::max(left, std::abs(static_cast<int>(heard[i])));
+            right = std::max(right, std::abs(static_cast<int>(heard[i + 1])));
+        }
+        ASSERT_LT(from, to) << "nothing heard";
+        EXPECT_NEAR(static_cast<double>(to - from) / 44100, 0.5, 0.01);
+        EXPECT_NEAR(left, 16384, 1000);
+        if (c.leftOnly) {
+            EXPECT_EQ(right, 0);
+        } else {
+            EXPECT_NEAR(right, left, 1);
+        }
+    }
 }
 
 // The title screen starts its track again at every natural end. A track that holds no sound
