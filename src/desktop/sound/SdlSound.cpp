@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "desktop/sound/SdlTrack.h"
 #include "media/CommandPlayer.h"
 #include "media/MediaMessages.h"
 #include "media/MediaPath.h"
@@ -197,7 +198,7 @@ private:
             sound_.reportUnplayable(openedName(), media::reason(media::MediaProblem::HoldsNoSound));
             return false;
         }
-        // The title screen plays its track again at every end: what was loaded for it is
+        // The title screen plays its track again at every end: the track opened for it is
         // still good, unless the file changed since.
         std::error_code ec;
         const auto written = std::filesystem::last_write_time(*opened_, ec);
@@ -206,14 +207,14 @@ private:
         }
         freeTrack();
         std::string why;
-        track_ = sound_.load(*opened_, false, why);
+        track_ = SdlTrack::open(*opened_, sound_.layout(), why);
         trackFile_ = *opened_;
         trackWritten_ = written;
         if (!track_) {
             sound_.reportUnplayable(openedName(), why);
             return false;
         }
-        // What the loader found is what is in the file, however much the header claims.
+        // What is in the file counts, however much its header claims.
         if (!media::holdsSound(track_->seconds(), sound_.sampleRate_)) {
             freeTrack();
             sound_.reportUnplayable(openedName(), media::reason(media::MediaProblem::HoldsNoSound));
@@ -229,7 +230,7 @@ private:
 
     void haltTrack() override { sound_.haltTrack(); }
 
-    // The track's sound is kept (see prepareTrack); it is silent by now.
+    // The track is kept open (see prepareTrack); it is silent by now.
     void closeFile() override { opened_.reset(); }
 
     void playOnce() override {
@@ -253,7 +254,7 @@ private:
 
     SdlSound& sound_;
     std::optional<std::filesystem::path> opened_;
-    std::unique_ptr<SdlSound::Clip> track_;
+    std::unique_ptr<SdlTrack> track_;
     std::filesystem::path trackFile_;
     std::filesystem::file_time_type trackWritten_;
 };
@@ -309,6 +310,9 @@ bool SdlSound::openDevice() {
     sampleRate_ = got.freq;
     bufferFrames_ = got.samples;
     frameBytes_ = static_cast<int>(SDL_AUDIO_BITSIZE(got.format) / 8U) * got.channels;
+    // Sized here, so that the callback never allocates.
+    trackBuffer_.resize(static_cast<std::size_t>(bufferFrames_) *
+                        static_cast<std::size_t>(frameBytes_));
     return true;
 }
 
@@ -317,11 +321,15 @@ SdlSound::~SdlSound() {
         // The callback stops for good here; only then may the sounds it reads go.
         SDL_CloseAudioDevice(device_);
         device_ = 0;
-        track_ = Voice{};
+        track_ = nullptr;
         shotVoices_.fill(Voice{});
         shots_.clear();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+}
+
+DeviceLayout SdlSound::layout() const {
+    return {format_, sampleRate_, frameBytes_};
 }
 
 std::string SdlSound::driver() const {
@@ -390,7 +398,7 @@ bool SdlSound::convert(const SDL_AudioSpec& recorded, const std::uint8_t* wav,
     return ok;
 }
 
-std::unique_ptr<SdlSound::Clip> SdlSound::load(const std::filesystem::path& file, bool placeable,
+std::unique_ptr<SdlSound::Clip> SdlSound::load(const std::filesystem::path& file,
                                                std::string& why) const {
     SDL_AudioSpec recorded{};
     Uint8* wav = nullptr;
@@ -409,10 +417,8 @@ std::unique_ptr<SdlSound::Clip> SdlSound::load(const std::filesystem::path& file
         why = SDL_GetError();
         return nullptr;
     }
-    if (placeable) {
-        clip->leftOnly = withSideSilent(clip->bytes, format_, 1);
-        clip->rightOnly = withSideSilent(clip->bytes, format_, 0);
-    }
+    clip->leftOnly = withSideSilent(clip->bytes, format_, 1);
+    clip->rightOnly = withSideSilent(clip->bytes, format_, 0);
     return clip;
 }
 
@@ -424,7 +430,7 @@ const SdlSound::Clip* SdlSound::shot(const std::string& resolvedPath, std::strin
     if (it != shots_.end()) {
         return it->second.get();
     }
-    std::unique_ptr<Clip> c = load(resolvedPath, true, why);
+    std::unique_ptr<Clip> c = load(resolvedPath, why);
     if (!c) {
         return nullptr;
     }
@@ -449,29 +455,26 @@ void SdlSound::playShot(const Clip& clip, float balance) {
     *voice = Voice{&clip, 0, mixVolume(gains.left), mixVolume(gains.right), ++shotsStarted_};
 }
 
-void SdlSound::startTrack(const Clip& clip, std::uint64_t generation) {
+void SdlSound::startTrack(SdlTrack& track, std::uint64_t generation) {
     DeviceLock lock(device_);
-    track_ = Voice{&clip, 0, SDL_MIX_MAXVOLUME, SDL_MIX_MAXVOLUME, generation};
+    track.rewind();
+    track_ = &track;
+    trackGeneration_ = generation;
 }
 
 void SdlSound::haltTrack() {
     // Silenced here, it ends no more: halting reports no end at all.
     DeviceLock lock(device_);
-    track_.clip = nullptr;
+    track_ = nullptr;
 }
 
-void SdlSound::forget(const Clip& clip) {
+void SdlSound::forget(const SdlTrack& track) {
     if (!ready()) {
         return;
     }
     DeviceLock lock(device_);
-    if (track_.clip == &clip) {
-        track_.clip = nullptr;
-    }
-    for (Voice& v : shotVoices_) {
-        if (v.clip == &clip) {
-            v.clip = nullptr;
-        }
+    if (track_ == &track) {
+        track_ = nullptr;
     }
 }
 
@@ -490,9 +493,16 @@ void SdlSound::mixInto(void* self, std::uint8_t* out, int bytes) {
 void SdlSound::mix(std::uint8_t* out, int bytes) {
     std::memset(out, silence_, static_cast<std::size_t>(bytes));
     const auto length = static_cast<std::size_t>(bytes);
-    if (track_.clip != nullptr && mixVoice(track_, out, length)) {
-        track_.clip = nullptr;
-        musicFinishedHook(track_.tag);
+    for (std::size_t at = 0; track_ != nullptr && !trackBuffer_.empty() && at < length;
+         at += trackBuffer_.size()) {
+        const std::size_t wanted = std::min(trackBuffer_.size(), length - at);
+        const std::size_t got = track_->read(trackBuffer_.data(), wanted);
+        SDL_MixAudioFormat(out + at, trackBuffer_.data(), format_, static_cast<Uint32>(got),
+                           SDL_MIX_MAXVOLUME);
+        if (track_->ended()) {
+            track_ = nullptr;
+            musicFinishedHook(trackGeneration_);
+        }
     }
     for (Voice& v : shotVoices_) {
         if (v.clip != nullptr && mixVoice(v, out, length)) {

@@ -19,11 +19,14 @@ struct SDL_AudioSpec;
 namespace vq::media {
 
 class SdlPlayer;
+class SdlTrack;
+struct DeviceLayout;
 
 // The game's sound players on SDL2's own audio: one device, whose callback mixes the title
-// track and the gunshots. Every file is decoded and converted to the device's own layout once,
-// when it is loaded, so that a buffer costs no more than adding up what sounds in it. One
-// instance per program, on the UI thread.
+// track and the gunshots. A short sound is decoded and converted to the device's own layout
+// once, when it is loaded, so that a shot costs no more than adding it up; a track is read
+// from its file and converted as it plays (see SdlTrack). One instance per program, on the UI
+// thread.
 //
 // Without any audio device the game plays silently on SDL's dummy driver, which still keeps
 // time, so a track's end still arrives when its time is up.
@@ -61,8 +64,7 @@ public:
     struct Clip {
         // The sound as recorded, in the device's format, rate and channels.
         std::vector<std::uint8_t> bytes;
-        // The same with one side silent, for a short sound heard from off the middle; empty
-        // for a track, which is always heard from the middle.
+        // The same with one side silent, for a short sound heard from off the middle.
         std::vector<std::uint8_t> leftOnly;
         std::vector<std::uint8_t> rightOnly;
         int frameBytes = 1;
@@ -73,7 +75,7 @@ public:
 private:
     friend class SdlPlayer;
 
-    // One sound in the middle of being played: the audio thread moves `at` on and lets go of
+    // One short sound in the middle of being played: the audio thread moves `at` on and lets go of
     // the clip at its end; the UI thread changes a voice only with the device locked.
     struct Voice {
         const Clip* clip = nullptr;
@@ -81,16 +83,15 @@ private:
         // 0 to SDL_MIX_MAXVOLUME per side; both full is the sound as recorded.
         int leftVolume = 0;
         int rightVolume = 0;
-        // A track's: the generation of its stream when it started. A short sound's: when it
-        // started, so that the oldest is known.
+        // When it started, so that the oldest is known.
         std::uint64_t tag = 0;
     };
 
     bool openDevice();
-    // The sound of a WAV file in the device's layout; nothing, with SDL's reason in `why`,
-    // when it cannot be read. `placeable` also makes the one-sided copies.
-    std::unique_ptr<Clip> load(const std::filesystem::path& file, bool placeable,
-                               std::string& why) const;
+    // The sound of a WAV file in the device's layout, with its one-sided copies; nothing,
+    // with SDL's reason in `why`, when it cannot be read.
+    std::unique_ptr<Clip> load(const std::filesystem::path& file, std::string& why) const;
+    DeviceLayout layout() const;
     // Converts the `wavBytes` of a WAV file laid out as `recorded` to the device's layout, into
     // `out`; false, with SDL's error set, when SDL cannot.
     bool convert(const SDL_AudioSpec& recorded, const std::uint8_t* wav, std::uint32_t wavBytes,
@@ -99,10 +100,10 @@ private:
     const Clip* shot(const std::string& resolvedPath, std::string& why);
     // Plays a short sound once, heard from `balance` (-1 left … 0 middle … 1 right).
     void playShot(const Clip& clip, float balance);
-    void startTrack(const Clip& clip, std::uint64_t generation);
+    void startTrack(SdlTrack& track, std::uint64_t generation);
     void haltTrack();
-    // Makes sure that no voice plays `clip` any more, before it is freed.
-    void forget(const Clip& clip);
+    // Makes sure that the device does not play `track` any more, before it is freed.
+    void forget(const SdlTrack& track);
     // Says once per file that it cannot be played.
     void reportUnplayable(const std::string& mediaPath, const std::string& why);
 
@@ -125,7 +126,11 @@ private:
     int frameBytes_ = 4;
     std::map<std::string, std::unique_ptr<Clip>> shots_;
     std::set<std::string> reported_;
-    Voice track_;
+    // The track playing, if any, and the generation of the stream when it started.
+    SdlTrack* track_ = nullptr;
+    std::uint64_t trackGeneration_ = 0;
+    // Where the callback reads the track's next stretch to, before it is added up.
+    std::vector<std::uint8_t> trackBuffer_;
     std::array<Voice, kShotVoices> shotVoices_{};
     std::uint64_t shotsStarted_ = 0;
     // The players' one music stream: an end the audio thread reports carries the generation

@@ -72,7 +72,7 @@ void put16(std::ofstream& f, std::uint16_t v) {
 
 // How a WAV file lays its sound out.
 struct WavLayout {
-    int bits = 16;  // 8 (unsigned) or 16 (signed)
+    int bits = 16;  // 8 (unsigned), 16 (signed) or 32 (floating point)
     int channels = 1;
     int rate = 44100;
 };
@@ -84,7 +84,7 @@ void writeWavHeader(std::ofstream& f, std::uint32_t dataBytes, WavLayout l = {})
     put32(f, 36 + dataBytes);
     f.write("WAVEfmt ", 8);
     put32(f, 16);
-    put16(f, 1);
+    put16(f, l.bits == 32 ? 3 : 1);  // floating point or PCM
     put16(f, static_cast<std::uint16_t>(l.channels));
     put32(f, static_cast<std::uint32_t>(l.rate));
     put32(f, static_cast<std::uint32_t>(l.rate) * frameBytes);
@@ -106,6 +106,9 @@ void writeWav(const std::string& path, double seconds, WavLayout l,
             if (l.bits == 8) {
                 const auto u = static_cast<std::uint8_t>(std::lround(128.0 + 127.0 * v));
                 f.write(reinterpret_cast<const char*>(&u), 1);
+            } else if (l.bits == 32) {
+                const auto x = static_cast<float>(v);
+                f.write(reinterpret_cast<const char*>(&x), 4);
             } else {
                 put16(f, static_cast<std::uint16_t>(
                              static_cast<std::int16_t>(std::lround(32767.0 * v))));
@@ -436,11 +439,17 @@ TEST_F(SdlSoundTest, AFileInAnotherLayoutIsHeardAsRecorded) {
         const char* what;
         WavLayout layout;
         bool leftOnly;  // the right channel of the file is silent
+        bool track;     // played as the title's track, read from the file as it plays
     };
     const Case cases[] = {
-        {"8-bit mono at 22050 Hz", {8, 1, 22050}, false},
-        {"16-bit stereo at 22050 Hz, sound on the left only", {16, 2, 22050}, true},
-        {"16-bit mono at 48000 Hz", {16, 1, 48000}, false},
+        {"8-bit mono at 22050 Hz", {8, 1, 22050}, false, false},
+        {"16-bit stereo at 22050 Hz, sound on the left only", {16, 2, 22050}, true, false},
+        {"16-bit mono at 48000 Hz", {16, 1, 48000}, false, false},
+        {"a track, 8-bit mono at 22050 Hz", {8, 1, 22050}, false, true},
+        {"a track, 16-bit stereo at 22050 Hz, sound on the left only", {16, 2, 22050}, true, true},
+        {"a track, 16-bit mono at 48000 Hz", {16, 1, 48000}, false, true},
+        {"a track, 16-bit mono at 44100 Hz", {16, 1, 44100}, false, true},
+        {"a track in floating point, decoded whole", {32, 1, 44100}, false, true},
     };
     const std::string file = app() + "/Sounds/other.wav";
     for (const Case& c : cases) {
@@ -452,11 +461,15 @@ TEST_F(SdlSoundTest, AFileInAnotherLayoutIsHeardAsRecorded) {
         {
             SdlSound sound(app());
             ASSERT_EQ(sound.driver(), "disk");
-            auto player = sound.createPlayer("mmcGunshot");
+            auto player = sound.createPlayer(c.track ? "mmcBG" : "mmcGunshot");
+            int ends = 0;
+            player->setNotify([&ends](std::int16_t) { ++ends; });
             player->setFileName(file);
             player->setCommand("Open");
-            player->setCommand("Sound");
+            player->setCommand(c.track ? "Play" : "Sound");
             runEventsFor(900);
+            // A track's end is reported once, when all of it has been heard.
+            EXPECT_EQ(ends, c.track ? 1 : 0);
         }
         const std::vector<std::int16_t> heard = readRaw(output);
         // The first and last frame heard on the left, and the loudest sample on each side.

@@ -1,0 +1,213 @@
+#include "desktop/sound/SdlTrack.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+namespace vq::media {
+
+namespace {
+
+// Frames of the recording put into the stream at a time: about a tenth of a second.
+constexpr std::size_t kChunkFrames = 4096;
+
+std::uint32_t le(const std::uint8_t* b, std::size_t bytes) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        v |= static_cast<std::uint32_t>(b[i]) << (8 * i);
+    }
+    return v;
+}
+
+// Where the sound of a plain PCM WAV file lies, and how it is laid out.
+struct PlainPcm {
+    SDL_AudioSpec spec{};
+    std::uint64_t dataAt = 0;
+    std::uint64_t dataBytes = 0;  // as much as the file really holds
+};
+
+// The layout of a RIFF WAVE file of 8- or 16-bit PCM samples, its format chunk before its
+// data; nothing for anything else, which SDL's loader then judges.
+std::optional<PlainPcm> plainPcm(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    std::ifstream in(file, std::ios::binary);
+    std::array<std::uint8_t, 16> b{};
+    auto read = [&in, &b](std::size_t n) {
+        return static_cast<bool>(
+            in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(n)));
+    };
+    if (ec || !read(12) || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+        return std::nullopt;
+    }
+    PlainPcm pcm;
+    bool haveFormat = false;
+    std::uint64_t at = 12;
+    while (read(8)) {
+        at += 8;
+        const std::uint32_t length = le(b.data() + 4, 4);
+        if (std::memcmp(b.data(), "fmt ", 4) == 0) {
+            if (length < 16 || !read(16)) {
+                return std::nullopt;
+            }
+            const std::uint32_t tag = le(b.data(), 2);
+            const std::uint32_t channels = le(b.data() + 2, 2);
+            const std::uint32_t rate = le(b.data() + 4, 4);
+            const std::uint32_t bits = le(b.data() + 14, 2);
+            if (tag != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 8 ||
+                rate < 1000 || rate > 384000) {
+                return std::nullopt;
+            }
+            pcm.spec.format = bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+            pcm.spec.channels = static_cast<Uint8>(channels);
+            pcm.spec.freq = static_cast<int>(rate);
+            haveFormat = true;
+        } else if (std::memcmp(b.data(), "data", 4) == 0) {
+            if (!haveFormat) {
+                return std::nullopt;
+            }
+            pcm.dataAt = at;
+            pcm.dataBytes = std::min<std::uint64_t>(length, size > at ? size - at : 0);
+            return pcm;
+        }
+        // Chunks are padded to an even length.
+        at += length + (length & 1U);
+        in.seekg(static_cast<std::streamoff>(at));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlTrack> SdlTrack::open(const std::filesystem::path& file,
+                                         const DeviceLayout& device, std::string& why) {
+    std::unique_ptr<SdlTrack> track(new SdlTrack());
+    track->device_ = device;
+    if (const std::optional<PlainPcm> pcm = plainPcm(file)) {
+        track->file_ = std::fopen(file.c_str(), "rbe");
+        if (track->file_ == nullptr) {
+            why = std::strerror(errno);
+            return nullptr;
+        }
+        track->recordedFormat_ = pcm->spec.format;
+        track->recordedChannels_ = pcm->spec.channels;
+        track->recordedRate_ = pcm->spec.freq;
+        track->dataAt_ = pcm->dataAt;
+        track->dataBytes_ = pcm->dataBytes;
+    } else {
+        SDL_AudioSpec spec{};
+        Uint8* wav = nullptr;
+        Uint32 wavBytes = 0;
+        if (SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &spec, &wav, &wavBytes) ==
+            nullptr) {
+            why = SDL_GetError();
+            return nullptr;
+        }
+        track->decoded_.assign(wav, wav + wavBytes);
+        SDL_FreeWAV(wav);
+        track->dataBytes_ = wavBytes;
+        track->recordedFormat_ = spec.format;
+        track->recordedChannels_ = spec.channels;
+        track->recordedRate_ = spec.freq;
+    }
+    const SdlTrack& r = *track;
+    track->recordedFrameBytes_ =
+        SDL_AUDIO_BITSIZE(r.recordedFormat_) / 8U * static_cast<std::size_t>(r.recordedChannels_);
+    if (track->recordedFrameBytes_ == 0 || r.recordedRate_ <= 0) {
+        why = "no sound in the file's layout";
+        return nullptr;
+    }
+    track->dataBytes_ -= track->dataBytes_ % track->recordedFrameBytes_;
+    track->stream_ = SDL_NewAudioStream(r.recordedFormat_, static_cast<Uint8>(r.recordedChannels_),
+                                        r.recordedRate_, device.format, 2, device.rate);
+    if (track->stream_ == nullptr) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    // As long as the recording, in whole frames at the device's rate.
+    const double frames = static_cast<double>(track->dataBytes_ / track->recordedFrameBytes_);
+    track->length_ =
+        static_cast<std::uint64_t>(device.frameBytes) *
+        static_cast<std::uint64_t>(std::llround(frames * device.rate / r.recordedRate_));
+    track->chunk_.resize(track->recordedFrameBytes_ * kChunkFrames);
+    track->rewind();
+    return track;
+}
+
+SdlTrack::~SdlTrack() {
+    if (stream_ != nullptr) {
+        SDL_FreeAudioStream(stream_);
+    }
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+}
+
+double SdlTrack::seconds() const {
+    return static_cast<double>(dataBytes_ / recordedFrameBytes_) / recordedRate_;
+}
+
+void SdlTrack::rewind() {
+    SDL_AudioStreamClear(stream_);
+    readAt_ = 0;
+    produced_ = 0;
+    flushed_ = false;
+    if (file_ != nullptr) {
+        std::fseek(file_, static_cast<long>(dataAt_), SEEK_SET);
+    }
+}
+
+bool SdlTrack::feed() {
+    if (flushed_) {
+        return false;
+    }
+    const auto n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(chunk_.size(), dataBytes_ - readAt_));
+    std::size_t got = 0;
+    if (n > 0) {
+        if (file_ != nullptr) {
+            got = std::fread(chunk_.data(), 1, n, file_);
+        } else {
+            std::memcpy(chunk_.data(), decoded_.data() + readAt_, n);
+            got = n;
+        }
+        readAt_ += got;
+        if (got > 0 && SDL_AudioStreamPut(stream_, chunk_.data(), static_cast<int>(got)) != 0) {
+            got = 0;
+        }
+    }
+    if (got == 0 || readAt_ >= dataBytes_) {
+        // SDL's resampler holds back the last few milliseconds of what it is given, and
+        // flushing does not bring them out: a tenth of a second of silence after the sound
+        // does. What comes out is cut at the track's length, so the silence is never heard.
+        const std::size_t frames =
+            std::min<std::size_t>(kChunkFrames, static_cast<std::size_t>(recordedRate_ / 10));
+        std::fill(chunk_.begin(), chunk_.end(), recordedFormat_ == AUDIO_U8 ? 0x80 : 0);
+        SDL_AudioStreamPut(stream_, chunk_.data(), static_cast<int>(frames * recordedFrameBytes_));
+        SDL_AudioStreamFlush(stream_);
+        flushed_ = true;
+    }
+    return true;
+}
+
+std::size_t SdlTrack::read(std::uint8_t* out, std::size_t bytes) {
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(bytes, length_ - produced_));
+    while (SDL_AudioStreamAvailable(stream_) < static_cast<int>(wanted) && feed()) {
+    }
+    const int got = wanted > 0 ? SDL_AudioStreamGet(stream_, out, static_cast<int>(wanted)) : 0;
+    const auto given = static_cast<std::size_t>(std::max(got, 0));
+    // Run dry before its length (a file cut short as it played): it has ended all the same.
+    produced_ = given < wanted ? length_ : produced_ + given;
+    return given;
+}
+
+}  // namespace vq::media
