@@ -9,23 +9,35 @@
 // out by hand) and by comparing the two editions' screenshots.
 //
 // With a folder, it also saves each screen's client area as the desktop paints it at that moment
-// (desktop-<screen>.png), for the browser test to compare the page's pixels with.
+// (desktop-<screen>.png), for the browser test to compare the page's pixels with; and each of
+// the game's boxes as the desktop opens it (desktop-box-<name>.png), the game walked to it over
+// real windows with the desktop's own Qt boxes: How To Play and About from the title's Help
+// menu, the password box from its Menu, and the end of a round both ways. Under "boxes" the JSON
+// then gives each box's title, kind, text, size and the place of its message within it.
 //
 // Usage: web_desktop_layout OUTPUT.json [SHOTS_DIR]
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryFile>
+#include <QTimer>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "FakePlatform.h"
+#include "FakeWallClock.h"
 #include "Game.h"
 #include "desktop/GameFonts.h"
 #include "desktop/GameHost.h"
@@ -136,6 +148,125 @@ QJsonObject screenJson(ScreenId id, const QString& shots) {
             {"menus", menusJson(*window)}};
 }
 
+// A game over real windows whose boxes are the desktop's own, on a wall clock that moves only
+// when told to.
+struct BoxedGame {
+    vq::fakes::FakeWallClock wall;
+    vq::fakes::FakePlatform fake;
+    vq::view::QtPictures pictures{"/opt/vq"};
+    vq::view::QtBoxes boxes;
+    vq::Platform platform{boxes, fake.exit, fake.random, pictures, fake.sound, "/opt/vq"};
+    vq::Game game{platform};
+    vq::view::GameHost host{game, wall};
+
+    BoxedGame() {
+        fake.random.last = 0.99F;  // no gangster shows
+        boxes.setOwner([this] { return host.frontWindow(); });
+        game.shell().start();
+        QCoreApplication::processEvents();
+    }
+
+    // Lets game time run on for `ms`, waking the host whenever its timer would fire.
+    void wait(vq::Millis ms) {
+        for (;;) {
+            const std::optional<vq::Millis> due = host.clock().untilNextTick();
+            if (!due || *due > ms) {
+                wall.advance(ms);
+                return;
+            }
+            wall.advance(*due);
+            ms -= *due;
+            host.wake();
+        }
+    }
+};
+
+struct BoxWalk {
+    const char* name;
+    std::function<void(BoxedGame&)> walk;
+};
+
+// Each box the game opens, walked to as a player would: the round won by waiting out its clock,
+// lost by setting the game's health to -1, where the last gangster's hit would leave it.
+const BoxWalk kBoxWalks[] = {
+    {"how-to-play",
+     [](BoxedGame& g) {
+         g.host.dispatch(
+             [&] { g.game.screen(ScreenId::Title).chooseMenuItem("mnuHowToPlayItem"); });
+     }},
+    {"about",
+     [](BoxedGame& g) {
+         g.host.dispatch([&] { g.game.screen(ScreenId::Title).chooseMenuItem("mnuAbout"); });
+     }},
+    {"password",
+     [](BoxedGame& g) {
+         g.host.dispatch([&] { g.game.screen(ScreenId::Title).chooseMenuItem("mnuPasswordItem"); });
+     }},
+    {"you-win",
+     [](BoxedGame& g) {
+         g.host.dispatch([&] { g.game.screen(ScreenId::Title).clickButton("cmdPlay"); });
+         g.wait(91'000);
+     }},
+    {"you-lost",
+     [](BoxedGame& g) {
+         g.host.dispatch([&] { g.game.screen(ScreenId::Title).clickButton("cmdPlay"); });
+         g.wait(2'000);
+         g.host.dispatch([&] { g.game.state().Health = -1; });
+         g.wait(2'000);
+     }},
+};
+
+[[noreturn]] void fail(const QString& what) {
+    std::fprintf(stderr, "web_desktop_layout: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+// The box the walk opens, as the desktop shows it: its picture saved, where its message label
+// stands within it, and what it says. The box is read once it is on view and then dismissed.
+QJsonObject boxJson(const BoxWalk& walk, const QString& shots) {
+    BoxedGame g;
+    std::optional<QJsonObject> seen;
+    // Checks for the box whenever the event loop turns, so also inside the box's own.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible() || seen) {
+            return;
+        }
+        // A message box's text is its label by that name; an input box has one label, its prompt.
+        const auto* message = qobject_cast<QMessageBox*>(box);
+        const auto* label = message != nullptr
+                                ? box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))
+                                : box->findChild<QLabel*>();
+        const char* kind = "input";
+        if (message != nullptr) {
+            kind = message->icon() == QMessageBox::Information ? "information" : "message";
+        }
+        if (label == nullptr) {
+            fail(QStringLiteral("the %1 box has no message").arg(walk.name));
+        }
+        const QString file =
+            shots + QStringLiteral("/desktop-box-") + walk.name + QStringLiteral(".png");
+        if (!box->grab().toImage().save(file)) {
+            fail(QStringLiteral("cannot write ") + file);
+        }
+        seen =
+            QJsonObject{{"title", box->windowTitle()},
+                        {"kind", kind},
+                        {"text", label->text()},
+                        {"size", QJsonObject{{"w", box->width()}, {"h", box->height()}}},
+                        {"label", rectJson(QRect(label->mapTo(box, QPoint(0, 0)), label->size()))}};
+        box->reject();
+    });
+    look.start(0);
+    walk.walk(g);
+    look.stop();
+    if (!seen) {
+        fail(QStringLiteral("no box opened for %1").arg(walk.name));
+    }
+    return *seen;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,14 +274,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.json [SHOTS_DIR]\n", argv[0]);
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A screen the size of the browser test's viewport: a message box takes its width from the
+    // screen it opens on, and the page's box stands in a viewport of that size.
+    QTemporaryFile screen;
+    if (!screen.open() ||
+        screen.write(R"({"screens": [{"name": "viewport", "x": 0, "y": 0, "width": 1280,
+                                      "height": 1024, "logicalDpi": 96, "dpr": 1}]})") < 0) {
+        std::fprintf(stderr, "web_desktop_layout: cannot write the screen's settings\n");
+        return 1;
+    }
+    screen.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.fileName()).toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     vq::view::loadGameFonts();
     const QString shots = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     QJsonObject screens;
     for (ScreenId id : vq::kAllScreens) {
-        screens.insert(QString::fromStdString(std::string(vq::screenName(id))), screenJson(id, shots));
+        screens.insert(QString::fromStdString(std::string(vq::screenName(id))),
+                       screenJson(id, shots));
+    }
+    if (!shots.isEmpty()) {
+        QJsonObject boxes;
+        for (const BoxWalk& walk : kBoxWalks) {
+            boxes.insert(QString::fromLatin1(walk.name), boxJson(walk, shots));
+        }
+        screens.insert(QStringLiteral("boxes"), boxes);
     }
     std::ofstream(argv[1]) << QJsonDocument(screens).toJson().toStdString();
     return 0;

@@ -179,6 +179,21 @@ function crop(png, r) {
     return out;
 }
 
+// The picture at the top left of a larger one of the picture's lightest grey.
+function onPaper(png, w, h) {
+    let paper = [0, 0, 0, 255];
+    for (let i = 0; i < png.width * png.height; i++) {
+        const at = png.data.subarray(i * 4, i * 4 + 4);
+        if (at[0] + at[1] + at[2] > paper[0] + paper[1] + paper[2]) {
+            paper = [at[0], at[1], at[2], 255];
+        }
+    }
+    const out = new PNG({ width: w, height: h });
+    fill(out, { x: 0, y: 0, w, h }, paper);
+    PNG.bitblt(png, out, 0, 0, png.width, png.height, 0, 0);
+    return out;
+}
+
 function copy(png) {
     const out = new PNG({ width: png.width, height: png.height });
     png.data.copy(out.data);
@@ -265,4 +280,52 @@ export async function compareWithDesktop(page, layout, screenName, shots,
               `${(s * 100).toFixed(1)} % of its box (see diff-${screenName}-${name}.png)`);
     }
     return { share, texts };
+}
+
+// Holds the box on view to the desktop's box `name` (web_desktop_layout saves it as
+// desktop-box-<name>.png, with its title, its text and the place of its message label under
+// "boxes" in its layout file): the same title and text, and the page's message (.text) drawn as
+// the desktop's message label, by the measures above (a text of several lines by its lines and
+// their ink, one line by cells). Only the message's pixels are held: the frame, the title bar,
+// the icon and the buttons are the platform's own on the desktop and the page's on the web, and
+// the desktop's picture of its box has no title bar at all. `same(text)` gives what of a text
+// must be the same on both (the end box's score is the round's own).
+export async function compareBoxWithDesktop(page, desktop, name, shots, { same = (text) => text } = {}) {
+    const want = desktop.boxes && desktop.boxes[name];
+    check(want, `the desktop layout has no box ${name}`);
+    const shown = await page.evaluate(() => {
+        const box = document.querySelector('dialog[open]');
+        return { title: box.querySelector('h2').textContent, text: box.querySelector('.text').textContent };
+    });
+    check(shown.title === want.title, `the ${name} box is titled "${shown.title}", the desktop's "${want.title}"`);
+    check(same(shown.text) === same(want.text),
+          `the ${name} box says ${JSON.stringify(shown.text)}, the desktop's ${JSON.stringify(want.text)}`);
+    const picture = PNG.sync.read(fs.readFileSync(path.join(shots, `desktop-box-${name}.png`)));
+    const da = crop(picture, clampRect(want.label, picture.width, picture.height));
+    const db = PNG.sync.read(await page.locator('dialog[open] .text').screenshot());
+    if (linesOf(da).length > 1) {
+        const { ink, spread } = linesDiffer(da, db);
+        const figures = `ink ${(ink * 100).toFixed(1)} %, spread ${(spread * 100).toFixed(1)} %`;
+        const wrong = Math.abs(ink - 1) > TOTAL_INK || spread > SPREAD;
+        if (wrong) {
+            writeDiff(shots, `box-${name}`, da, db, da);
+        }
+        check(!wrong, `the ${name} box: its text has ${(ink * 100).toFixed(0)} % of the desktop's ink, its ` +
+              `lines ${(spread * 100).toFixed(1)} % apart (see diff-box-${name}-*.png)`);
+        return figures;
+    }
+    // One line: both pictures from the text's top left corner, the smaller one widened with its
+    // own paper, so that words past the other's end count too.
+    const w = Math.max(da.width, db.width);
+    const h = Math.max(da.height, db.height);
+    const a = onPaper(da, w, h);
+    const b = onPaper(db, w, h);
+    const d = new PNG({ width: w, height: h });
+    const s = textDiffers(a, b, d);
+    if (s > TEXT_SHARE) {
+        writeDiff(shots, `box-${name}`, a, b, d);
+    }
+    check(s <= TEXT_SHARE, `the ${name} box: its text differs from the desktop's in ${(s * 100).toFixed(1)} % ` +
+          `of its box (see diff-box-${name}.png)`);
+    return `one line, ${(s * 100).toFixed(1)} %`;
 }

@@ -13,7 +13,7 @@ import path from 'node:path';
 import { decodePng } from './png.mjs';
 import { launchChromium, serveSite } from './site.mjs';
 import { checkLayout as checkLayoutOf, equal, readLayout } from './layout.mjs';
-import { compareWithDesktop } from './compare.mjs';
+import { compareBoxWithDesktop, compareWithDesktop } from './compare.mjs';
 import { check, checkFaces, finish, step, waitForScreen, watch } from './steps.mjs';
 
 const options = {};
@@ -27,7 +27,9 @@ for (const required of ['site', 'layout', 'shots']) {
     }
 }
 const site = path.resolve(options.site);
-const desktop = readLayout(fs.readFileSync(options.layout, 'utf8'));
+// The screens, and apart from them the boxes as the desktop opens them.
+const { boxes: desktopBoxes, ...desktopScreens } = JSON.parse(fs.readFileSync(options.layout, 'utf8'));
+const desktop = { ...readLayout(JSON.stringify(desktopScreens)), boxes: desktopBoxes };
 const checkLayout = (page, screenName, how) => checkLayoutOf(page, desktop, screenName, how);
 const shots = path.resolve(options.shots);
 fs.mkdirSync(shots, { recursive: true });
@@ -35,6 +37,17 @@ fs.mkdirSync(shots, { recursive: true });
 async function comparePixels(page, screenName, how) {
     const { share, texts } = await compareWithDesktop(page, desktop, screenName, shots, how);
     console.log(`    ${screenName} against the desktop: ${(share * 100).toFixed(2)} % outside the text; ${texts.join(', ')}`);
+}
+// The open box's text against the desktop's box `name`, printed likewise. A box whose text
+// differs is still closed by its step, so that the walk goes on: what differed goes to `held`,
+// for the step to fail on once its box is gone.
+async function compareBox(page, name, held, how) {
+    try {
+        const figures = await compareBoxWithDesktop(page, desktop, name, shots, how);
+        console.log(`    the ${name} box against the desktop: ${figures}`);
+    } catch (error) {
+        held.push(error.message);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -236,12 +249,15 @@ await step('How To Play and About open as modal boxes and close with Enter', asy
     const howTo = await openBox(page);
     equal(howTo.title, 'How To Play', 'the box title');
     check(howTo.text.includes('Vescarro'), 'the How To Play text');
+    const held = [];
+    await compareBox(page, 'how-to-play', held);
     await screenshot(page, 'box-how-to-play');
     await page.keyboard.press('Enter');
     await noBox(page);
     await page.click('[data-name="mnuHelpItem"]');
     await page.click('[data-name="mnuAbout"]');
     equal((await openBox(page)).title, 'About', 'the box title');
+    await compareBox(page, 'about', held);
     await screenshot(page, 'box-about');
     // The screen under the box takes no input: a click on "Skip the Game" or a key does nothing.
     const skip = await page.locator('[data-name="cmdSkip"]').boundingBox();
@@ -251,6 +267,7 @@ await step('How To Play and About open as modal boxes and close with Enter', asy
     await page.click('dialog[open] button');
     await noBox(page);
     await comparePixels(page, 'frmTitle');
+    check(held.length === 0, held.join('\n'));
 });
 
 await step('the history pages, forward and back, each where the desktop puts it', async () => {
@@ -289,6 +306,8 @@ await step('the password box takes "mags", and the round shows the shot counter'
     await page.keyboard.press('Enter');  // Password: the first enabled item
     const box = await openBox(page);
     equal(box.title, 'Password', 'the box title');
+    const held = [];
+    await compareBox(page, 'password', held);
     await page.keyboard.type('mags');
     await screenshot(page, 'box-password');
     await page.keyboard.press('Enter');
@@ -305,6 +324,7 @@ await step('the password box takes "mags", and the round shows the shot counter'
     await page.waitForFunction(() =>
         document.querySelector('[data-name="lblBullets"]').textContent === 'Bullet: 1');
     await screenshot(page, 'game-mags');
+    check(held.length === 0, held.join('\n'));
 });
 
 await step('game time stands still under a box and while the game has lost the focus', async () => {
@@ -467,6 +487,10 @@ await step('a real round: gangsters shot where they show, the score up, the pips
         await p.waitForTimeout(30);
     }
     check(ended === 'You Win!' || ended === 'You Lost!', `the round ended with ${ended}`);
+    // The desktop's round ended with a score of 0: its first line is a digit or two shorter.
+    const held = [];
+    await compareBox(p, ended === 'You Win!' ? 'you-win' : 'you-lost', held,
+                     { same: (text) => text.replace(/score of [0-9]+\./, 'score of N.') });
     check(hits > 0, 'no gangster was ever seen');
     check(scored, `the score never changed after ${hits} shots at gangsters`);
     check(lowestPips < 10, 'the health pips never fell');
@@ -489,6 +513,7 @@ await step('a real round: gangsters shot where they show, the score up, the pips
     await waitForScreen(p, 'frmInfo');
     await screenshot(p, 'round-history-1');
     console.log(`    ${hits} shots at gangsters, pips down to ${lowestPips}, "${ended}"`);
+    check(held.length === 0, held.join('\n'));
 });
 await step('a picture file with alpha 0 is drawn opaque, in the colours it stores', async () => {
     // The 24-bit original: bottom-up rows of blue, green, red.
