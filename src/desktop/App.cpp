@@ -106,7 +106,8 @@ int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& 
     const std::string folder = view::applicationFolder();
     view::QtPictures pictures(folder);
     media::AsyncSound sound(media::AsyncSound::fromModule(folder + "/vescarros-quorvane-sound.so",
-                                                          folder, folder + kGunshotSound));
+                                                          folder, folder + kGunshotSound),
+                            media::AsyncSound::StartAt::FirstFrame);
     Platform platform{boxes, exit, random, pictures, sound, folder};
 
     Game game(platform);

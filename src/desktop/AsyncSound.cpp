@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
 #include <cstdio>
 #include <utility>
 
@@ -102,8 +104,32 @@ private:
     std::function<void(std::int16_t)> notify_;
 };
 
-AsyncSound::AsyncSound(Factory factory) {
-    starter_ = std::thread([this, factory = std::move(factory)] {
+AsyncSound::AsyncSound(Factory factory, StartAt at) : factory_(std::move(factory)) {
+    if (at == StartAt::Now || QCoreApplication::instance() == nullptr) {
+        start();
+        return;
+    }
+    QCoreApplication::instance()->installEventFilter(this);
+    QTimer::singleShot(kLatestStartMs, this, &AsyncSound::start);
+}
+
+bool AsyncSound::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        // Started once this paint is done and on its way to the screen.
+        QCoreApplication::instance()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &AsyncSound::start);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AsyncSound::start() {
+    if (!factory_) {
+        return;
+    }
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+    starter_ = std::thread([this, factory = std::exchange(factory_, nullptr)] {
         started_ = factory();
         // Hand over on the UI thread; dropped if this object is gone by then.
         QMetaObject::invokeMethod(this, &AsyncSound::adopt, Qt::QueuedConnection);

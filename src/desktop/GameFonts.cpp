@@ -1,7 +1,9 @@
 #include "desktop/GameFonts.h"
 
+#include <QByteArray>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
@@ -11,7 +13,16 @@ namespace vq::view {
 namespace {
 
 void addFont(const QString& file) {
-    if (QFontDatabase::addApplicationFont(file) < 0) {
+    // Built into the program uncompressed, a face is handed to the font database where it lies:
+    // loaded by its name, it would be copied out of the program once when added and once more
+    // when first drawn, and both copies kept for as long as the game runs.
+    const QResource resource(file);
+    const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+                       ? QFontDatabase::addApplicationFontFromData(
+                             QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                                     static_cast<qsizetype>(resource.size())))
+                       : QFontDatabase::addApplicationFont(file);
+    if (id < 0) {
         std::fprintf(stderr, "Vescarro's Quorvane: cannot load the font %s\n", qPrintable(file));
     }
 }

@@ -87,6 +87,45 @@ TEST(AsyncSoundTest, ABalanceSetBeforeSoundIsReadyReachesTheRealPlayer) {
     EXPECT_EQ(fake->live.at("mmcGunshot")->sounds, (std::vector<float>{-0.6F, 0.0F, 0.0F, 0.7F}));
 }
 
+// The audio libraries load once the first window has been painted, not while it is being made:
+// until then nothing of them runs, and what the screens told their players meanwhile arrives
+// in order all the same. Where nothing is ever painted, sound starts a moment later anyway.
+TEST(AsyncSoundTest, SoundStartsOnceTheFirstWindowIsPainted) {
+    for (const bool painted : {true, false}) {
+        SCOPED_TRACE(painted ? "a window painted" : "nothing painted");
+        fakes::Log log;
+        bool made = false;
+        AsyncSound sound(
+            [&] {
+                made = true;
+                return std::unique_ptr<SoundSystem>(std::make_unique<fakes::FakeSound>(log));
+            },
+            AsyncSound::StartAt::FirstFrame);
+        auto player = sound.createPlayer("mmcBG");
+        player->setFileName("/opt/vq\\Sounds\\BackGroundMusic.wav");
+        player->setCommand("Open");
+        player->setCommand("Play");
+        // Made, shown, not yet painted: the window's events come and go, sound waits.
+        QObject window;
+        QEvent shown(QEvent::Show);
+        QCoreApplication::sendEvent(&window, &shown);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(sound.started());
+        EXPECT_FALSE(made);
+        if (painted) {
+            QEvent paint(QEvent::Paint);
+            QCoreApplication::sendEvent(&window, &paint);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(sound.started());
+        }
+        runEventsUntil([&] { return sound.ready(); });
+        ASSERT_TRUE(sound.ready());
+        EXPECT_EQ(std::vector<std::string>(log.begin(), log.end()),
+                  (std::vector<std::string>{"mmcBG FileName /opt/vq\\Sounds\\BackGroundMusic.wav",
+                                            "mmcBG Open", "mmcBG Play"}));
+    }
+}
+
 TEST(AsyncSoundTest, AMissingModuleMeansSilenceAndOneLine) {
     ::testing::internal::CaptureStderr();
     AsyncSound sound(
