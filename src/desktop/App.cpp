@@ -10,6 +10,7 @@
 #include "desktop/AsyncSound.h"
 #include "desktop/GameFonts.h"
 #include "desktop/GameHost.h"
+#include "desktop/GameStyle.h"
 #include "desktop/QtPlatform.h"
 #include "round/GameLayout.h"
 #include "shell/ClockRandom.h"
@@ -81,6 +82,7 @@ int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& 
             break;
     }
     QApplication app(argc, argv);
+    QApplication::setStyle(new view::GameStyle);  // the application owns it
     QApplication::setApplicationName(QStringLiteral("Vescarro's Quorvane"));
     QApplication::setDesktopFileName(QStringLiteral("io.quorvane.VescarrosQuorvane"));
     // The game ends when its last screen goes, which the game itself decides.

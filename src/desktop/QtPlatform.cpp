@@ -148,6 +148,15 @@ QImage opaque(QImage image) {
     return image;
 }
 
+// A picture built into the program, read as what its name says it is. Left to find that out
+// from the bytes, Qt would ask every image-format plugin installed, loading them all (SVG's
+// library with them) as the title screen is first painted.
+QImage readBuiltIn(const QString& path) {
+    QImageReader reader(path, path.mid(path.lastIndexOf('.') + 1).toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 QPixmap decodeBuiltIn(const BuiltInPicture& p) {
     // On a screen scaled up, the built-in pictures come in the rendition drawn for it.
     const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
@@ -155,14 +164,14 @@ QPixmap decodeBuiltIn(const BuiltInPicture& p) {
     if (ratio > 1.0) {
         QString hi = QString::fromUtf8(p.key);
         hi.insert(hi.lastIndexOf('.'), QStringLiteral("@2x"));
-        const QImage image = opaque(QImage(hi));
+        const QImage image = opaque(readBuiltIn(hi));
         if (!image.isNull()) {
             pixmap = QPixmap::fromImage(image);
             pixmap.setDevicePixelRatio(2.0);
         }
     }
     if (pixmap.isNull()) {
-        const QImage image = opaque(QImage(QString::fromUtf8(p.key)));
+        const QImage image = opaque(readBuiltIn(QString::fromUtf8(p.key)));
         pixmap = image.isNull() ? placeholder(p.width, p.height) : QPixmap::fromImage(image);
     }
     return pixmap;

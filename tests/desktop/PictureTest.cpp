@@ -19,7 +19,9 @@
 #include "desktop/GameHost.h"
 #include "desktop/QtPlatform.h"
 #include "desktop/ScreenWindow.h"
+#include "history/InfoPage.h"
 #include "round/GameLayout.h"
+#include "title/TitleScreen.h"
 
 namespace vq::view {
 namespace {
@@ -203,17 +205,27 @@ TEST_F(PictureFileTest, PicturesWithAlphaAreDrawnOpaqueWithTheirColours) {
     }
 }
 
+// Every picture built into the program is there, at the size the layout is built for, and is
+// drawn as its file holds it (not as the quiet panel shown in place of one that cannot be read).
 TEST(BuiltInPictureTest, EveryBuiltInPictureIsInTheProgramAtItsSize) {
     QtPictures pictures("/opt/vq");
     for (const BuiltInPicture& b :
-         {kStreetPicture, kFrontGangster, kTopLeftGangster, kTopRightGangster, kBottomLeftGangster,
-          kFrontGangsterShooting, kTopLeftGangsterShooting, kTopRightGangsterShooting,
-          kBottomLeftGangsterShooting}) {
+         {kTitlePicture, kStreetPicture, kFrontGangster, kTopLeftGangster, kTopRightGangster,
+          kBottomLeftGangster, kFrontGangsterShooting, kTopLeftGangsterShooting,
+          kTopRightGangsterShooting, kBottomLeftGangsterShooting, kMugshots, kPortrait,
+          kLaterLife}) {
         SCOPED_TRACE(b.key);
         ASSERT_TRUE(QFile::exists(QString::fromUtf8(b.key)));
         const Picture p = pictures.builtIn(b);
         EXPECT_EQ(p.width, b.width);
         EXPECT_EQ(p.height, b.height);
+        const auto* data = dynamic_cast<const QtPicture*>(p.data.get());
+        ASSERT_NE(data, nullptr);
+        const QImage drawn = data->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage file = QImage(QString::fromUtf8(b.key)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(file.isNull());
+        EXPECT_TRUE(drawn == file)
+            << "drawn " << drawn.width() << "x" << drawn.height() << ", unlike its file";
     }
 }
 

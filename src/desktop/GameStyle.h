@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace vq::view {
+
+// The desktop's own style, but for the one icon every screen's menu bar asks for as it is made:
+// the arrows of its overflow button, shown only where a menu bar is too narrow for its menus,
+// which the game's never are. Qt would read that icon from a file by asking every image-format
+// plugin it has whether the file is theirs, loading them all (and the SVG library with one of
+// them) before the title screen could show; here it is drawn instead.
+class GameStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+};
+
+}  // namespace vq::view
