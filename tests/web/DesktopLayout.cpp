@@ -39,6 +39,7 @@
 #include "FakePlatform.h"
 #include "FakeWallClock.h"
 #include "Game.h"
+#include "WallClockRun.h"
 #include "desktop/GameFonts.h"
 #include "desktop/GameHost.h"
 #include "desktop/QtPlatform.h"
@@ -73,6 +74,7 @@ QJsonArray controlsJson(const vq::Form& form) {
             entry.insert("font", QJsonObject{{"family", info.family()},
                                              {"size", info.pixelSize()},
                                              {"bold", info.bold()}});
+            entry.insert("text", vq::view::displayText(label.caption()));
         }
         entry.insert("rect", rectJson(at));
         entry.insert("visible", control->visible());
@@ -167,18 +169,7 @@ struct BoxedGame {
     }
 
     // Lets game time run on for `ms`, waking the host whenever its timer would fire.
-    void wait(vq::Millis ms) {
-        for (;;) {
-            const std::optional<vq::Millis> due = host.clock().untilNextTick();
-            if (!due || *due > ms) {
-                wall.advance(ms);
-                return;
-            }
-            wall.advance(*due);
-            ms -= *due;
-            host.wake();
-        }
-    }
+    void wait(vq::Millis ms) { vq::fakes::runWallClock(host, wall, ms); }
 };
 
 struct BoxWalk {

@@ -178,7 +178,8 @@ await step('Firefox: a real round: gangsters shot where they show, the score up,
     const p = round.page;
     await p.click('[data-name="cmdPlay"]');
     await waitForScreen(p, 'frmGameMain');
-    await checkLayout(p, 'frmGameMain', { chance: (name) => name.startsWith('img') });
+    await checkLayout(p, 'frmGameMain', { chance: (name) => name.startsWith('img'),
+                                     moving: (name) => name === 'lblTime' });
     await screenshot(p, 'game');
     let hits = 0;
     let ended = null;

@@ -31,10 +31,11 @@ export function equal(actual, expected, what) {
 }
 
 // Every control of the screen on view against the desktop's window: client size, buttons,
-// painted controls (within a pixel), label faces, and the menus.
+// painted controls (within a pixel), label faces and captions, and the menus.
 // `lineSlack` is how many pixels a label's lines may run past its foot: a text that wraps runs a
-// whole line past.
-export async function checkLayout(page, desktop, screenName, { chance = () => false, lineSlack = 1 } = {}) {
+// whole line past. `moving(name)` names the labels whose caption moves with time (the clock).
+export async function checkLayout(page, desktop, screenName,
+                                  { chance = () => false, moving = () => false, lineSlack = 1 } = {}) {
     const want = desktop[screenName];
     check(want, `the desktop layout has no ${screenName}`);
     const web = await page.evaluate(() => {
@@ -68,6 +69,7 @@ export async function checkLayout(page, desktop, screenName, { chance = () => fa
                     bold: parseInt(style.fontWeight, 10) >= 600,
                 };
                 entry.overflows = el.scrollHeight - el.clientHeight;
+                entry.text = el.textContent;
             }
             out.controls[el.dataset.name] = entry;
         }
@@ -112,6 +114,9 @@ export async function checkLayout(page, desktop, screenName, { chance = () => fa
         compared++;
         if (c.font) {
             equal(w.font, c.font, `${screenName}: ${name} face`);
+            if (!moving(name)) {
+                equal(w.text, c.text, `${screenName}: ${name} caption`);
+            }
             check(w.overflows <= lineSlack,
                   `${screenName}: the text of ${name} runs ${w.overflows} px past its label`);
         }

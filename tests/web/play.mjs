@@ -399,7 +399,8 @@ await step('a real round: gangsters shot where they show, the score up, the pips
     await p.click('[data-name="cmdPlay"]');
     await waitForScreen(p, 'frmGameMain');
     // Whether a gangster shows is down to chance from the first moment.
-    await checkLayout(p, 'frmGameMain', { chance: (name) => name.startsWith('img') });
+    await checkLayout(p, 'frmGameMain', { chance: (name) => name.startsWith('img'),
+                                     moving: (name) => name === 'lblTime' });
     await comparePixels(p, 'frmGameMain',
                         { chance: (name) => name.startsWith('img'), moving: (name) => name === 'lblTime' });
     await screenshot(p, 'game');
