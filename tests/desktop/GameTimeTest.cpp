@@ -21,6 +21,7 @@
 #include "FakePlatform.h"
 #include "FakeWallClock.h"
 #include "Game.h"
+#include "WallClockRun.h"
 #include "desktop/GameHost.h"
 #include "desktop/QtPlatform.h"
 #include "desktop/ScreenWindow.h"
@@ -54,20 +55,8 @@ struct HostedGame {
         game.shell().start();
     }
 
-    // Lets the wall clock run on for `ms`, firing the host's wake-up whenever its one timer
-    // would fire: at the due time it asked for, and never in between.
-    void wait(Millis ms) {
-        for (;;) {
-            const std::optional<Millis> due = host.clock().untilNextTick();
-            if (!due || *due > ms) {
-                wall.advance(ms);
-                return;
-            }
-            wall.advance(*due);
-            ms -= *due;
-            host.wake();
-        }
-    }
+    // Lets the wall clock run on for `ms`, the host woken as its timer would be.
+    void wait(Millis ms) { fakes::runWallClock(host, wall, ms); }
     ScreenWindow& window(ScreenId id) {
         ScreenWindow* w = host.window(id);
         EXPECT_NE(w, nullptr) << screenName(id);

@@ -213,6 +213,16 @@ protected:
     int count(const std::string& line) const {
         return static_cast<int>(std::count(log.begin(), log.end(), line));
     }
+    // The title's player, playing `file`; the ends it reports go to `codes`.
+    static std::unique_ptr<SoundPlayer> playTrack(SdlSound& sound, const std::string& file,
+                                                  std::vector<int>& codes) {
+        auto player = sound.createPlayer("mmcBG");
+        player->setNotify([&codes](std::int16_t c) { codes.push_back(c); });
+        player->setFileName(file);
+        player->setCommand("Open");
+        player->setCommand("Play");
+        return player;
+    }
 };
 
 TEST_F(SdlSoundTest, GunshotIsHeard) {
@@ -316,12 +326,8 @@ TEST_F(SdlSoundTest, TitleMusicPlaysAndAShortTrackStartsAgainAtItsEnd) {
 TEST_F(SdlSoundTest, StoppingATrackReportsNoNaturalEnd) {
     writeTone(app() + "/Sounds/SNM.wav", 0.3, 330);
     SdlSound sound(app());
-    auto player = sound.createPlayer("mmcBG");
     std::vector<int> codes;
-    player->setNotify([&](std::int16_t c) { codes.push_back(c); });
-    player->setFileName(app() + "\\Sounds\\SNM.wav");
-    player->setCommand("Open");
-    player->setCommand("Play");
+    auto player = playTrack(sound, app() + "\\Sounds\\SNM.wav", codes);
     runEventsFor(100);
     player->setCommand("Stop");
     player->setCommand("Close");
@@ -335,12 +341,8 @@ TEST_F(SdlSoundTest, AnEndReportedBeforeAStopIsNotTheNextTracksEnd) {
     writeTone(app() + "/Sounds/SNM.wav", 0.1, 330);
     writeTone(app() + "/Sounds/SNM2.wav", 1.0, 440);
     SdlSound sound(app());
-    auto player = sound.createPlayer("mmcBG");
     std::vector<int> codes;
-    player->setNotify([&](std::int16_t c) { codes.push_back(c); });
-    player->setFileName(app() + "\\Sounds\\SNM.wav");
-    player->setCommand("Open");
-    player->setCommand("Play");
+    auto player = playTrack(sound, app() + "\\Sounds\\SNM.wav", codes);
     // The UI thread is busy while the short track ends: its end waits in the queue.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     player->setCommand("Stop");
