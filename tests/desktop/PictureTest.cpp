@@ -222,7 +222,12 @@ TEST(BuiltInPictureTest, EveryBuiltInPictureIsInTheProgramAtItsSize) {
         const auto* data = dynamic_cast<const QtPicture*>(p.data.get());
         ASSERT_NE(data, nullptr);
         const QImage drawn = data->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage file = QImage(QString::fromUtf8(b.key)).convertToFormat(QImage::Format_RGB32);
+        // On a screen scaled up, the rendition drawn for it.
+        QString path = QString::fromUtf8(b.key);
+        if (data->pixmap().devicePixelRatio() > 1.0) {
+            path.insert(path.lastIndexOf('.'), QStringLiteral("@2x"));
+        }
+        const QImage file = QImage(path).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(file.isNull());
         EXPECT_TRUE(drawn == file)
             << "drawn " << drawn.width() << "x" << drawn.height() << ", unlike its file";
