@@ -24,6 +24,11 @@ import { check } from './steps.mjs';
 
 // What share of a screen's compared pixels may differ outside the text, and of a label's box.
 const PICTURE_SHARE = 0.005;
+// How far a pixel's colour may move before it counts as differing (pixelmatch's threshold, 0 to
+// 1). The two editions draw the same pictures to within 0.25 % of the pixels at this tolerance;
+// a colour cast a player would see, the pictures' hue turned by 20 degrees, moves 9.5 % of the
+// title's and 2.8 % of the street's past it. At pixelmatch's usual 0.1 the same cast passed.
+const COLOUR_TOLERANCE = 0.05;
 const TEXT_SHARE = 0.08;
 const CELL = 4;
 const CELL_GREY = 40;  // of 255: how far a cell's mean grey may move before it counts as changed
@@ -244,7 +249,7 @@ export async function compareWithDesktop(page, layout, screenName, shots,
         leftOut += a.data[i * 4] === 255 && a.data[i * 4 + 1] === 0 && a.data[i * 4 + 2] === 255 ? 1 : 0;
     }
     const diff = new PNG({ width: w, height: h });
-    const differ = pixelmatch(a.data, b.data, diff.data, w, h, { threshold: 0.1 });
+    const differ = pixelmatch(a.data, b.data, diff.data, w, h, { threshold: COLOUR_TOLERANCE });
     const share = differ / Math.max(1, w * h - leftOut);
     if (share > PICTURE_SHARE) {
         writeDiff(shots, screenName, desktop, web, diff);
