@@ -90,20 +90,9 @@ function cellsDiffer(a, b, diff, dx = 0, dy = 0) {
 
 // The lines of text in a label's box: runs of rows with ink, each with its top and its ink.
 function linesOf(png) {
-    // Ink is what is darker than the box's lightest grey, the screen's colour under the text.
-    let paper = 0;
-    for (let y = 0; y < png.height; y++) {
-        for (let x = 0; x < png.width; x++) {
-            paper = Math.max(paper, grey(png, x, y));
-        }
-    }
     const lines = [];
     let line = null;
-    for (let y = 0; y < png.height; y++) {
-        let ink = 0;
-        for (let x = 0; x < png.width; x++) {
-            ink += Math.max(0, paper - 8 - grey(png, x, y));
-        }
+    rowInk(png).forEach((ink, y) => {
         if (ink > 255 * 2) {
             if (!line) {
                 line = { top: y, ink: 0 };
@@ -113,7 +102,7 @@ function linesOf(png) {
         } else {
             line = null;
         }
-    }
+    });
     return lines;
 }
 

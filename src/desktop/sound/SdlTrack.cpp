@@ -28,7 +28,9 @@ std::uint32_t le(const std::uint8_t* b, std::size_t bytes) {
 
 // Where the sound of a plain PCM WAV file lies, and how it is laid out.
 struct PlainPcm {
-    SDL_AudioSpec spec{};
+    SDL_AudioFormat format = AUDIO_S16LSB;
+    int channels = 1;
+    int rate = 44100;
     std::uint64_t dataAt = 0;
     std::uint64_t dataBytes = 0;  // as much as the file really holds
 };
@@ -66,9 +68,9 @@ std::optional<PlainPcm> plainPcm(const std::filesystem::path& file) {
                 rate < 1000 || rate > 384000) {
                 return std::nullopt;
             }
-            pcm.spec.format = bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-            pcm.spec.channels = static_cast<Uint8>(channels);
-            pcm.spec.freq = static_cast<int>(rate);
+            pcm.format = bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+            pcm.channels = static_cast<int>(channels);
+            pcm.rate = static_cast<int>(rate);
             haveFormat = true;
         } else if (std::memcmp(b.data(), "data", 4) == 0) {
             if (!haveFormat) {
@@ -97,16 +99,16 @@ std::unique_ptr<SdlTrack> SdlTrack::open(const std::filesystem::path& file,
             why = std::strerror(errno);
             return nullptr;
         }
-        track->recordedFormat_ = pcm->spec.format;
-        track->recordedChannels_ = pcm->spec.channels;
-        track->recordedRate_ = pcm->spec.freq;
+        track->recordedFormat_ = pcm->format;
+        track->recordedChannels_ = pcm->channels;
+        track->recordedRate_ = pcm->rate;
         track->dataAt_ = pcm->dataAt;
         track->dataBytes_ = pcm->dataBytes;
     } else {
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec layout{};
         Uint8* wav = nullptr;
         Uint32 wavBytes = 0;
-        if (SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &spec, &wav, &wavBytes) ==
+        if (SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &layout, &wav, &wavBytes) ==
             nullptr) {
             why = SDL_GetError();
             return nullptr;
@@ -114,9 +116,9 @@ std::unique_ptr<SdlTrack> SdlTrack::open(const std::filesystem::path& file,
         track->decoded_.assign(wav, wav + wavBytes);
         SDL_FreeWAV(wav);
         track->dataBytes_ = wavBytes;
-        track->recordedFormat_ = spec.format;
-        track->recordedChannels_ = spec.channels;
-        track->recordedRate_ = spec.freq;
+        track->recordedFormat_ = layout.format;
+        track->recordedChannels_ = layout.channels;
+        track->recordedRate_ = layout.freq;
     }
     const SdlTrack& r = *track;
     track->recordedFrameBytes_ =
