@@ -147,16 +147,26 @@ public:
         log_.push_back(name_ + " " + command);
         if (command == "Sound") {
             sounds.push_back(balance);
+            volumes.push_back(volume);
         }
     }
     void setNotify(std::function<void(std::int16_t)> handler) override {
         notify = std::move(handler);
     }
     void setBalance(float b) override { balance = b; }
+    void setVolume(float v) override {
+        if (v != volume) {
+            log_.push_back(name_ + " Volume " + std::to_string(v));
+        }
+        volume = v;
+    }
     std::function<void(std::int16_t)> notify;
     float balance = 0.0F;
+    float volume = 1.0F;
     // The balance of each "Sound", in order: where the player heard it.
     std::vector<float> sounds;
+    // ... and how loud.
+    std::vector<float> volumes;
 
 private:
     std::string name_;

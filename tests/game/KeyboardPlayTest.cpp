@@ -122,13 +122,15 @@ TEST_F(KeyboardPlayTest, WithoutKeyboardPlayNumberKeysChangeNothing) {
         EXPECT_TRUE(box(p.box).visible()) << p.box;
     }
     EXPECT_EQ(street().accessibleDescription(), street().design().description);
+    // In keyboard play a reader reads the street's description with the clock running: a few
+    // words; the places and their keys are told on the title, before the round.
     game.shell().setKeyboardPlay(true);
-    EXPECT_NE(street().accessibleDescription().find("Keys 1 to 5 shoot at the five places, "
-                                                    "from left to right: 1, in the billiard "
-                                                    "hall doorway; 2, at the billiard hall window; "
-                                                    "3, in the alley"),
-              std::string::npos)
-        << street().accessibleDescription();
+    EXPECT_EQ(street().accessibleDescription(), "The street. Keys 1 to 5 shoot, left to right.");
+    EXPECT_NE(screen(ScreenId::Title)
+                  .accessibleDescription()
+                  .find("The keys, from left to right: 1, Billiard hall doorway; 2, Billiard hall "
+                        "window; 3, Alley; 4, Window above the café; 5, Hotel doorway."),
+              std::string::npos);
 }
 
 TEST_F(KeyboardPlayTest, EachGangsterOffersTheShootAction) {
@@ -168,8 +170,8 @@ TEST_F(KeyboardPlayTest, GunshotsAreHeardFromTheirPlace) {
     EXPECT_EQ(fake.sound.live.at("mmcGunshot")->sounds.back(), 0.0F);
 }
 
+// Without keyboard play, a reader hears every gangster come by name, once a second at most.
 TEST_F(KeyboardPlayTest, TheRoundTellsAReaderWhatHappensWithoutFlooding) {
-    game.shell().setKeyboardPlay(true);
     state().Invincible = kTrue;  // a round that lasts its 90 seconds
     state().Health = 10000;
     // The window above the café fills at its first appearance tick (266 ms) and fires 750 +
@@ -177,10 +179,10 @@ TEST_F(KeyboardPlayTest, TheRoundTellsAReaderWhatHappensWithoutFlooding) {
     fake.random.values = {0.0F, 0.5F, 0.99F};
     auto heard = listen(266 + 1675);
     const std::vector<std::pair<Millis, std::string>> expected = {
-        {266, "Gangster at a window above the café, key 4."},
+        {266, "Gangster at a window above the café."},
         {1941, "Hit, 10 of 10."}};  // invincible: the pips stand
     EXPECT_EQ(heard, expected);
-    street().pressNumberKey(4);
+    street().clickClient({8640 + 300, 1650 + 600});
     heard = listen(1000);
     ASSERT_EQ(heard.size(), 1U);
     EXPECT_EQ(heard[0].second, "Gangster down, score 1.");

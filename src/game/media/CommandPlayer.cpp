@@ -32,6 +32,16 @@ void CommandPlayer::setBalance(float balance) {
     balance_ = std::isnan(balance) ? 0.0F : std::clamp(balance, -1.0F, 1.0F);
 }
 
+void CommandPlayer::setVolume(float volume) {
+    // No number at all is heard as recorded.
+    const float v = std::isnan(volume) ? 1.0F : std::clamp(volume, 0.0F, 1.0F);
+    if (v == volume_) {
+        return;
+    }
+    volume_ = v;
+    volumeChanged();
+}
+
 // "Open" on a player that has a file open gives that file up first.
 void CommandPlayer::open() {
     close();

@@ -45,6 +45,7 @@ public:
         notify_ = std::move(handler);
     }
     void setBalance(float balance) final;
+    void setVolume(float volume) final;
 
 protected:
     // A player that goes stops its track and lets go of its file: the sound system's player
@@ -52,6 +53,8 @@ protected:
     void release() { close(); }
     // Where "Sound" is heard across the stereo field, -1 to 1.
     float balance() const { return balance_; }
+    // How loud the track and the sounds "Sound" starts are heard, 0 to 1.
+    float volume() const { return volume_; }
     // The media path that the last "Open" named.
     const std::string& openedName() const { return openedName_; }
 
@@ -69,6 +72,8 @@ protected:
     virtual void closeFile() = 0;
     // Plays the opened file once, from its beginning, beside whatever else sounds.
     virtual void playOnce() = 0;
+    // The volume has changed: the track this player plays, if any, is heard at it from now on.
+    virtual void volumeChanged() {}
 
 private:
     friend class MusicStream;
@@ -86,6 +91,7 @@ private:
     std::uint64_t generation_ = 0;
     std::function<void(std::int16_t)> notify_;
     float balance_ = 0.0F;
+    float volume_ = 1.0F;
 };
 
 }  // namespace vq::media

@@ -75,6 +75,10 @@ struct EnemyPosition {
     const char* firingDescription;
     // Where it stands, as a reader says it: "Gangster in the alley", "key 3, in the alley".
     const char* place;
+    // Its name alone, as the title's preview of the places' sounds says it.
+    const char* name;
+    // Keyboard play: the sound heard the moment a gangster appears here.
+    const char* cueFile;
 };
 
 inline constexpr std::array<EnemyPosition, 5> kPositions = {{
@@ -93,7 +97,9 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "\\Pictures\\Front_Gangster_Shooting.bmp",
      "Gangster in the billiard hall doorway",
      "Gangster in the billiard hall doorway, firing",
-     "in the billiard hall doorway"},
+     "in the billiard hall doorway",
+     "Billiard hall doorway",
+     "\\Sounds\\Cue_F.wav"},
     {"TL",
      "imgTLEnemy",
      {7000, 4890},
@@ -109,7 +115,9 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "\\Pictures\\Top_Left_Gangster_Shooting.bmp",
      "Gangster in the alley",
      "Gangster in the alley, firing",
-     "in the alley"},
+     "in the alley",
+     "Alley",
+     "\\Sounds\\Cue_TL.wav"},
     {"TR",
      "imgTREnemy",
      {8640, 1650},
@@ -125,7 +133,9 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "\\Pictures\\Top_Right_Gangster_Shooting.bmp",
      "Gangster at a window above the café",
      "Gangster at a window above the café, firing",
-     "at a window above the café"},
+     "at a window above the café",
+     "Window above the café",
+     "\\Sounds\\Cue_TR.wav"},
     {"BL",
      "imgBLEnemy",
      {5040, 4305},
@@ -141,7 +151,9 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "\\Pictures\\Bottom_Left_Gangster_Shooting.bmp",
      "Gangster at the billiard hall window",
      "Gangster at the billiard hall window, firing",
-     "at the billiard hall window"},
+     "at the billiard hall window",
+     "Billiard hall window",
+     "\\Sounds\\Cue_BL.wav"},
     {"BR",
      "imgBREnemy",
      {11040, 4845},
@@ -157,7 +169,9 @@ inline constexpr std::array<EnemyPosition, 5> kPositions = {{
      "\\Pictures\\Front_Gangster_Shooting.bmp",
      "Gangster in the hotel doorway",
      "Gangster in the hotel doorway, firing",
-     "in the hotel doorway"},
+     "in the hotel doorway",
+     "Hotel doorway",
+     "\\Sounds\\Cue_BR.wav"},
 }};
 
 // Keyboard play: the keys 1 to 5 stand for the places in their order across the street, from
@@ -174,6 +188,31 @@ constexpr std::array<std::size_t, kPositions.size()> placesLeftToRight() {
 }
 inline constexpr std::array<std::size_t, kPositions.size()> kPlacesLeftToRight =
     placesLeftToRight();
+
+// Keyboard play: where each place is heard across the stereo field, by its key, 1 to 5 from left
+// to right. Wider than the street itself, so that neighbours lie clearly apart by ear (a place
+// at 0.45 is 5 dB louder on its own side; the street's own spread would put the billiard hall
+// window, the alley and the player's shot within 3 dB of each other).
+inline constexpr std::array<float, kPositions.size()> kEarBalances = {-0.9F, -0.45F, 0.0F, 0.45F,
+                                                                      0.9F};
+// A gangster who stays is heard again, softly, at most this often.
+inline constexpr int kCueRepeatInterval = 1000;
+// ... this much quieter than when he came (12 dB).
+inline constexpr float kCueRepeatVolume = 0.25F;
+
+// The key that shoots at a place in keyboard play, 1 to 5.
+constexpr int keyOf(std::size_t position) {
+    for (std::size_t k = 0; k < kPlacesLeftToRight.size(); ++k) {
+        if (kPlacesLeftToRight[k] == position) {
+            return static_cast<int>(k) + 1;
+        }
+    }
+    return 0;
+}
+
+// The street, as a screen reader describes it in keyboard play, where every word is said while
+// the clock runs.
+inline constexpr const char* kStreetByEar = "The street. Keys 1 to 5 shoot, left to right.";
 
 // What a screen reader's own commands do to a gangster: shoot him, as a click at his middle.
 inline constexpr const char* kShootAction = "shoot";

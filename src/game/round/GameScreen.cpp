@@ -56,13 +56,13 @@ void GameScreen::build(Form& form) {
     }
     c_.tmrGunshot = &form.addTimer("tmrGunshot", 1, false, [this] { gunshotTick(); });
     c_.mmcGunshot = &form.addPlayer(shell().platform().sound.createPlayer("mmcGunshot"));
+    narration_.build(form);
 }
 
 void GameScreen::onLoad() {
     roundOver_ = false;
-    hitTaken_ = false;
     gunshotBalance_ = 0.0F;
-    shell().announcements().clear();
+    narration_.roundStarted();
     for (int i : kShowTimerSwitchOrder) {
         c_.enemies[static_cast<std::size_t>(i)].show->setEnabled(true);
     }
@@ -95,21 +95,18 @@ void GameScreen::onUnload() {
     Module1& m = state();
     m.Invincible = kFalse;
     m.ShowShots = kFalse;
-    if (!roundOver_) {
-        shell().announcements().clear();  // the street is gone: what it had to tell is past
-    }
+    narration_.roundLeft(roundOver_);
+}
+
+void GameScreen::waysOfPlayingChanged() {
+    narration_.waysOfPlayingChanged();
 }
 
 void GameScreen::roundClockTick() {
     Module1& m = state();
     addSaturating(m.TimeLeft, -1);
     c_.lblTime->setCaption("Time: " + std::to_string(m.TimeLeft));
-    const int left = m.TimeLeft;
-    if (left == 60 || left == 30 || left == 10 || left == 5) {
-        announce("clock", std::to_string(left) + " seconds left.");
-    } else if (left >= 1 && left < 5) {
-        announce("clock", std::to_string(left) + ".");
-    }
+    narration_.clockShows(m.TimeLeft);
     stateChanged();
 }
 
@@ -137,41 +134,26 @@ void GameScreen::pressNumberKey(int number) {
         number > static_cast<int>(kPlacesLeftToRight.size()) || !loaded() || shell().ended()) {
         return;
     }
+    narration_.keyPressed();
     const TwipRect r =
         c_.enemies[kPlacesLeftToRight[static_cast<std::size_t>(number - 1)]].box->rect();
     clickClient(TwipPoint{r.left + r.width / 2, r.top + r.height / 2});
 }
 
+// In keyboard play the round is played by ear, and a screen reader reads this whenever the street
+// takes the focus, with the clock running: a few words. The title tells the places and their keys
+// beforehand, where the player can take their time.
 std::string GameScreen::accessibleDescription() const {
-    std::string d = design().description;
     if (shell().keyboardPlay()) {
-        d += " Keys 1 to 5 shoot at the five places, from left to right:";
-        for (std::size_t k = 0; k < kPlacesLeftToRight.size(); ++k) {
-            d += std::string(k == 0 ? " " : "; ") + std::to_string(k + 1) + ", " +
-                 kPositions[kPlacesLeftToRight[k]].place;
-        }
-        d += ".";
+        return kStreetByEar;
     }
-    return d;
-}
-
-int GameScreen::keyOf(std::size_t position) {
-    for (std::size_t k = 0; k < kPlacesLeftToRight.size(); ++k) {
-        if (kPlacesLeftToRight[k] == position) {
-            return static_cast<int>(k) + 1;
-        }
-    }
-    return 0;
+    return design().description;
 }
 
 float GameScreen::balanceOf(std::size_t position) const {
     const TwipRect r = c_.enemies[position].box->rect();
     const double middle = r.left + r.width / 2.0;
     return static_cast<float>(2.0 * middle / design().client.width - 1.0);
-}
-
-void GameScreen::announce(const std::string& subject, const std::string& text) {
-    shell().announcements().post(subject, text);
 }
 
 void GameScreen::missedShot() {
@@ -186,25 +168,25 @@ void GameScreen::appearanceTick(std::size_t i) {
     RandomSource& random = shell().platform().random;
     random.reseed();
     const AppearanceDraw draw = drawAppearance(random, p.k, p.r, state().Difficulty);
-    if (e.box->visible() || draw.a != 0) {
+    if (e.box->visible()) {
+        narration_.stillThere(i);
+        return;
+    }
+    if (draw.a != 0) {
         return;
     }
     e.box->setVisible(true);
     e.shoot->setInterval(draw.delay);
     e.shoot->setEnabled(true);
-    std::string said = std::string("Gangster ") + p.place;
-    if (shell().keyboardPlay()) {
-        said += ", key " + std::to_string(keyOf(i));
-    }
-    announce(std::string("place ") + p.code, said + ".");
+    narration_.appeared(i);
 }
 
 void GameScreen::fireTick(std::size_t i) {
     EnemyControls& e = c_.enemies[i];
     addSaturating(state().Health, -1);
-    hitTaken_ = true;
+    narration_.hitTaken();
     showPicture(i, true);
-    startGunshotCue(balanceOf(i));
+    startGunshotCue(narration_.gunshotBalance(i, balanceOf(i)));
     e.shoot2->setEnabled(true);
     e.shoot->setEnabled(false);
     stateChanged();
@@ -228,8 +210,7 @@ void GameScreen::enemyClicked(std::size_t i) {
     e.shoot2->setEnabled(false);
     showPicture(i, false);
     startGunshotCue(0.0F);
-    shell().announcements().withdraw(std::string("place ") + kPositions[i].code);
-    announce("score", "Gangster down, score " + std::to_string(m.Score) + ".");
+    narration_.shot(i, m.Score);
     stateChanged();
 }
 
@@ -266,15 +247,11 @@ void GameScreen::refreshTick() {
             c_.pips[static_cast<std::size_t>(i)]->setVisible(i <= m.Health);
         }
     }
-    if (hitTaken_) {
-        hitTaken_ = false;
-        int shown = 0;
-        for (const Shape* pip : c_.pips) {
-            shown += pip->visible() ? 1 : 0;
-        }
-        announce("health",
-                 "Hit, " + std::to_string(shown) + " of " + std::to_string(kPipCount) + ".");
+    int shown = 0;
+    for (const Shape* pip : c_.pips) {
+        shown += pip->visible() ? 1 : 0;
     }
+    narration_.healthShown(shown);
     // Two shots between refreshes can carry Health past -1: that is a loss all the same.
     if (m.Health <= -1) {
         endRound(false);
@@ -291,8 +268,7 @@ void GameScreen::endRound(bool won) {
     roundOver_ = true;
     const Module1& m = state();
     const std::string score = std::to_string(m.Score);
-    shell().announcements().postEnd(std::string(won ? "You Win!" : "You Lost!") + " Score " +
-                                    score + ".");
+    narration_.ended(won, m.Score);
     if (won) {
         shell().message("You won with a score of " + score + "." + kCrLf +
                             "Back-up has arived and Vescarro is in jail." + kCrLf +

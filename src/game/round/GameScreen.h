@@ -3,6 +3,7 @@
 #include <array>
 
 #include "round/GameLayout.h"
+#include "round/Narration.h"
 #include "shell/Screen.h"
 
 namespace vq {
@@ -19,6 +20,7 @@ public:
     // picture box, exactly as a click there; a hidden gangster's place is a missed shot.
     void pressNumberKey(int number) override;
     std::string accessibleDescription() const override;
+    void waysOfPlayingChanged() override;
 
 protected:
     void build(Form& form) override;
@@ -65,17 +67,13 @@ private:
     void startGunshotCue(float balance);
     // Where a place's gangster stands across the street, -1 left to 1 right, for the ear.
     float balanceOf(std::size_t position) const;
-    // The key that shoots at a place in keyboard play, 1 to 5.
-    static int keyOf(std::size_t position);
-    void announce(const std::string& subject, const std::string& text);
 
     Controls c_;
+    Narration narration_{shell()};
     // The round has ended (one end message, one hand-over to the history pages).
     bool roundOver_ = false;
     // Where the next gunshot is heard from.
     float gunshotBalance_ = 0.0F;
-    // A hit was taken since the last refresh: the refresh says how much health is left.
-    bool hitTaken_ = false;
 };
 
 }  // namespace vq

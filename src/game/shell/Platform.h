@@ -82,6 +82,9 @@ public:
     // Where the sounds that "Sound" starts from now on are heard across the stereo field:
     // -1 all left, 0 the middle (the start), 1 all right.
     virtual void setBalance(float balance) = 0;
+    // How loud this player is heard from now on, 0 silent to 1 as recorded: the track it plays
+    // (at once, while it plays) and the sounds "Sound" starts from then on.
+    virtual void setVolume(float volume) = 0;
 };
 
 class SoundSystem {

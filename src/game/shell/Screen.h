@@ -47,6 +47,8 @@ public:
     // The controls whose texts a screen reader reads, in order, when the screen comes on view,
     // before the button that has the focus: a history page's story. None elsewhere.
     virtual std::vector<std::string> readOnArrival() const { return {}; }
+    // Keyboard play, the screen reader or the music switch changed while the screen is loaded.
+    virtual void waysOfPlayingChanged() {}
 
 protected:
     Shell& shell() { return shell_; }

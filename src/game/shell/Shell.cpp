@@ -31,6 +31,43 @@ Shell::Shell(Platform& platform, Scheduler& scheduler, Module1& state)
 
 Shell::~Shell() = default;
 
+void Shell::setKeyboardPlay(bool on) {
+    if (on != keyboardPlay_) {
+        keyboardPlay_ = on;
+        announcements_.setKeepingUp(on);
+        waysOfPlayingChanged();
+    }
+}
+
+void Shell::setReaderListening(bool on) {
+    if (on != readerListening_) {
+        readerListening_ = on;
+        waysOfPlayingChanged();
+    }
+}
+
+void Shell::setMusicOn(bool on) {
+    if (on != musicOn_) {
+        musicOn_ = on;
+        waysOfPlayingChanged();
+    }
+}
+
+float Shell::musicVolume() const {
+    if (!musicOn_) {
+        return 0.0F;
+    }
+    return keyboardPlay_ && readerListening_ ? kMusicUnderSpeech : 1.0F;
+}
+
+void Shell::waysOfPlayingChanged() {
+    for (auto& s : screens_) {
+        if (s && s->loaded()) {
+            s->waysOfPlayingChanged();
+        }
+    }
+}
+
 void Shell::start() {
     show(ScreenId::GameMain);
 }

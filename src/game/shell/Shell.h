@@ -13,6 +13,9 @@ namespace vq {
 
 struct Module1;
 
+// The title music under a screen reader's speech in keyboard play: 12 dB down.
+inline constexpr float kMusicUnderSpeech = 0.25F;
+
 // What a view follows: screens coming and going, and the end of the program.
 class ShellObserver {
 public:
@@ -69,10 +72,20 @@ public:
     // What the game tells a screen reader as it plays; the host says it.
     Announcements& announcements() { return announcements_; }
 
-    // Keyboard play: the number keys 1 to 5 shoot at the street's five places. Off unless the
-    // player's host switches it on.
+    // Keyboard play: the number keys 1 to 5 shoot at the street's five places, each place has
+    // a sound of its own, and what a screen reader hears keeps up with the round. Off unless
+    // the player's host switches it on.
     bool keyboardPlay() const { return keyboardPlay_; }
-    void setKeyboardPlay(bool on) { keyboardPlay_ = on; }
+    void setKeyboardPlay(bool on);
+    // A screen reader speaks to the player (as far as the host can tell): in keyboard play,
+    // the title music steps back to leave room for its speech.
+    bool readerListening() const { return readerListening_; }
+    void setReaderListening(bool on);
+    // The player's own switch for the title music (the browser's "Music"): on at start.
+    bool musicOn() const { return musicOn_; }
+    void setMusicOn(bool on);
+    // How loud the title music plays, 0 to 1, by the three settings above.
+    float musicVolume() const;
 
     Platform& platform() { return platform_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -89,7 +102,12 @@ private:
     ShellObserver* observer_ = nullptr;
     ShellObserver nobody_;
     Announcements announcements_{scheduler_};
+    // One of the settings above changed: the loaded screens follow it.
+    void waysOfPlayingChanged();
+
     bool keyboardPlay_ = false;
+    bool readerListening_ = false;
+    bool musicOn_ = true;
     bool ended_ = false;
 };
 

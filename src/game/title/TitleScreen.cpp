@@ -1,5 +1,6 @@
 #include "title/TitleScreen.h"
 
+#include "round/GameLayout.h"
 #include "round/Module1.h"
 #include "shell/Shell.h"
 #include "title/Passwords.h"
@@ -23,13 +24,52 @@ void TitleScreen::build(Form& form) {
     form.addTimer("tmrText", 7000, true, [this] { creditsTick(); });
     mmcBG_ = &form.addPlayer(shell().platform().sound.createPlayer("mmcBG"));
     mmcBG_->setNotify([this](std::int16_t code) { musicDone(code); });
+    cues_.build(form, shell().platform().sound, shell().platform().appFolder);
 }
 
 void TitleScreen::onLoad() {
     CreditStep_ = 1;
-    mmcBG_->setFileName(shell().platform().appFolder + kDefaultTrack);
+    startTrack(kDefaultTrack);
+}
+
+void TitleScreen::startTrack(const char* relativePath) {
+    mmcBG_->setVolume(shell().musicVolume());
+    mmcBG_->setFileName(shell().platform().appFolder + relativePath);
     mmcBG_->setCommand("Open");
     mmcBG_->setCommand("Play");
+}
+
+void TitleScreen::waysOfPlayingChanged() {
+    mmcBG_->setVolume(shell().musicVolume());
+}
+
+void TitleScreen::pressNumberKey(int number) {
+    if (!shell().keyboardPlay() || number < 1 ||
+        number > static_cast<int>(kPlacesLeftToRight.size()) || !loaded() || shell().ended()) {
+        return;
+    }
+    const std::size_t position = kPlacesLeftToRight[static_cast<std::size_t>(number - 1)];
+    cues_.play(position, false);
+    shell().announcements().post("preview", std::string(kPositions[position].name) + ", key " +
+                                                std::to_string(number) + ".");
+}
+
+std::string TitleScreen::accessibleDescription() const {
+    std::string d = design().description;
+    if (!shell().keyboardPlay()) {
+        return d;
+    }
+    d += ". Keyboard play is on. In a round, gangsters appear at five places on the street; each "
+         "place has a sound of its own, heard from its side the moment a gangster appears there, "
+         "and a key that shoots at it. Press 1 to 5 here to hear each place's sound and name. "
+         "The keys, from left to right:";
+    for (std::size_t k = 0; k < kPlacesLeftToRight.size(); ++k) {
+        d += std::string(k == 0 ? " " : "; ") + std::to_string(k + 1) + ", " +
+             kPositions[kPlacesLeftToRight[k]].name;
+    }
+    d += ". The street: ";
+    d += kStreetDescription;
+    return d;
 }
 
 void TitleScreen::onUnload() {
@@ -43,18 +83,14 @@ void TitleScreen::switchTrack(const char* relativePath) {
     }
     mmcBG_->setCommand("Stop");
     mmcBG_->setCommand("Close");
-    mmcBG_->setFileName(shell().platform().appFolder + relativePath);
-    mmcBG_->setCommand("Open");
-    mmcBG_->setCommand("Play");
+    startTrack(relativePath);
 }
 
 void TitleScreen::musicDone(std::int16_t notifyCode) {
     if (notifyCode != 1 || !loaded()) {
         return;
     }
-    mmcBG_->setFileName(shell().platform().appFolder + kDefaultTrack);
-    mmcBG_->setCommand("Open");
-    mmcBG_->setCommand("Play");
+    startTrack(kDefaultTrack);
 }
 
 void TitleScreen::creditsTick() {
@@ -96,11 +132,13 @@ void TitleScreen::creditsTick() {
 void TitleScreen::onPassword() {
     const std::string answer = asciiUpper(shell().input(kPasswordPrompt, kPasswordTitle));
     Module1& m = state();
+    const PasswordCode* taken = nullptr;
     // Each code is compared on its own; the codes differ, so at most one matches.
     for (const PasswordCode& code : kPasswords) {
         if (answer != code.code) {
             continue;
         }
+        taken = &code;
         shell().beep();
         switch (code.effect) {
             case PasswordEffect::SwitchTrack:
@@ -122,6 +160,31 @@ void TitleScreen::onPassword() {
                 break;
         }
     }
+    tellPassword(answer, taken);
+}
+
+void TitleScreen::tellPassword(const std::string& answer, const PasswordCode* taken) {
+    if (!shell().keyboardPlay() || (taken == nullptr && answer.empty())) {
+        return;  // a box cancelled, or left empty, asked for nothing
+    }
+    std::string said = "No password found.";
+    if (taken != nullptr) {
+        switch (taken->effect) {
+            case PasswordEffect::SwitchTrack:
+                said = "Password accepted: the music changes.";
+                break;
+            case PasswordEffect::Invincible:
+                said = "Password accepted: invincible next round.";
+                break;
+            case PasswordEffect::ShowShots:
+                said = "Password accepted: shots counted next round.";
+                break;
+            case PasswordEffect::Restore:
+                said = "Password accepted: the music and rounds as they were.";
+                break;
+        }
+    }
+    shell().announcements().post("password", said);
 }
 
 }  // namespace vq
