@@ -42,7 +42,8 @@ endforeach()
 set(VQ_SCALABLE_ICON "${CMAKE_BINARY_DIR}/builtin/icon.svg")
 
 set(VQ_SOUNDS "")
-foreach(name BackGroundMusic.wav SNM.wav SNM2.wav "Star Wars.wav" gunshot2.wav)
+foreach(name BackGroundMusic.wav SNM.wav SNM2.wav "Star Wars.wav" gunshot2.wav
+        Cue_F.wav Cue_BL.wav Cue_TL.wav Cue_TR.wav Cue_BR.wav)
     list(APPEND VQ_SOUNDS "${CMAKE_BINARY_DIR}/Sounds/${name}")
 endforeach()
 

@@ -46,4 +46,63 @@ inline constexpr std::array<Sound, 5> kSounds{{
     {kGunshotDesign, &gunshot},
 }};
 
+// Keyboard play by ear: the moment a gangster appears, a short cue tells a blind player where he
+// stands, so that the player can press that place's key (1 to 5, left to right across the street)
+// before he fires. The pitch rises with the key, and the kind of place gives the timbre, so that
+// a player on one ear or a mono speaker still tells the five apart.
+enum class CueTimbre : std::uint8_t {
+    Knock,  // knuckles rapping twice on a wooden door: the doorways
+    Chime,  // a glass struck with a fingernail, ringing: the windows
+    Pop,    // the muffled, hollow pop of a cork from a bootlegger's bottle: the alley
+};
+
+struct PlaceCue {
+    Sound sound;  // its file, how long it may last and how it is made
+    int key;      // the key the player presses for this place
+    double hz;    // the pitch the ear follows: the cue's strongest partial
+    CueTimbre timbre;
+};
+
+std::vector<std::int16_t> frontCue();
+std::vector<std::int16_t> bottomLeftCue();
+std::vector<std::int16_t> topLeftCue();
+std::vector<std::int16_t> topRightCue();
+std::vector<std::int16_t> bottomRightCue();
+
+// Short enough to be over before the gangster fires, long enough to hear a pitch in.
+inline constexpr double kCueMinSeconds = 0.1;
+inline constexpr double kCueMaxSeconds = 0.25;
+
+// Rising fourths, A D G C F: all within the title tune's F major, and no cue's pitch lies on a
+// strong partial of another.
+inline constexpr PlaceCue kFrontCue{
+    {{"Cue_F.wav", 0.0, -1, false, kCueMinSeconds, kCueMaxSeconds}, &frontCue},
+    1,
+    440.0,
+    CueTimbre::Knock};
+inline constexpr PlaceCue kBottomLeftCue{
+    {{"Cue_BL.wav", 0.0, -1, false, kCueMinSeconds, kCueMaxSeconds}, &bottomLeftCue},
+    2,
+    587.33,
+    CueTimbre::Chime};
+inline constexpr PlaceCue kTopLeftCue{
+    {{"Cue_TL.wav", 0.0, -1, false, kCueMinSeconds, kCueMaxSeconds}, &topLeftCue},
+    3,
+    783.99,
+    CueTimbre::Pop};
+inline constexpr PlaceCue kTopRightCue{
+    {{"Cue_TR.wav", 0.0, -1, false, kCueMinSeconds, kCueMaxSeconds}, &topRightCue},
+    4,
+    1046.5,
+    CueTimbre::Chime};
+inline constexpr PlaceCue kBottomRightCue{
+    {{"Cue_BR.wav", 0.0, -1, false, kCueMinSeconds, kCueMaxSeconds}, &bottomRightCue},
+    5,
+    1396.91,
+    CueTimbre::Knock};
+
+// The five places' cues in the player's key order.
+inline constexpr std::array<PlaceCue, 5> kPlaceCues{
+    {kFrontCue, kBottomLeftCue, kTopLeftCue, kTopRightCue, kBottomRightCue}};
+
 }  // namespace vq::assets

@@ -1,4 +1,5 @@
-// Writes every sound the game ships into Sounds/: the title tracks and the gunshot.
+// Writes every sound the game ships into Sounds/: the title tracks, the gunshot and the cues
+// that tell a player by ear where a gangster appears.
 #include <cstdio>
 #include <filesystem>
 
@@ -15,12 +16,18 @@ int main(int argc, char* argv[]) {
     const std::filesystem::path out = std::filesystem::path(argv[1]) / "Sounds";
     std::filesystem::create_directories(out);
     bool ok = true;
-    for (const Sound& s : kSounds) {
+    auto write = [&](const Sound& s) {
         const std::filesystem::path file = out / s.design.file;
         if (!writeWav(file.string(), s.make(), kSampleRate, 1)) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", file.c_str());
             ok = false;
         }
+    };
+    for (const Sound& s : kSounds) {
+        write(s);
+    }
+    for (const PlaceCue& cue : kPlaceCues) {
+        write(cue.sound);
     }
     return ok ? 0 : 1;
 }
