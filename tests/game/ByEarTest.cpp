@@ -248,7 +248,7 @@ TEST_F(ByEarTest, TheTitleLetsThePlayerLearnThePlacesSounds) {
         ASSERT_EQ(c.sounds.size(), 1U) << key;
         EXPECT_EQ(c.sounds.back(), kEarBalances[static_cast<std::size_t>(key - 1)]) << key;
         EXPECT_EQ(game.shell().announcements().take(), names[static_cast<std::size_t>(key - 1)]);
-        advance(5000);
+        advance(300);  // the next key long before the name has been said: it is said at once
     }
     for (int key : {0, 6, 9}) {
         title().pressNumberKey(key);

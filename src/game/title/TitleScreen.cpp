@@ -49,6 +49,8 @@ void TitleScreen::pressNumberKey(int number) {
         return;
     }
     const std::size_t position = kPlacesLeftToRight[static_cast<std::size_t>(number - 1)];
+    // The key cut the reader short; the place it names is what the player wants to hear now.
+    shell().announcements().interrupted();
     cues_.play(position, false);
     shell().announcements().post("preview", std::string(kPositions[position].name) + ", key " +
                                                 std::to_string(number) + ".");
