@@ -18,6 +18,7 @@ public:
     void setCommand(const std::string& /*command*/) override {}
     void setNotify(std::function<void(std::int16_t)> /*handler*/) override {}
     void setBalance(float /*balance*/) override {}
+    void setVolume(float /*volume*/) override {}
 };
 
 class Silence : public SoundSystem {
@@ -68,6 +69,15 @@ public:
             writes_.push_back(Write{Write::Balance, {}, balance});
         }
     }
+    // A volume told meanwhile takes its place among the commands: a gunshot queued before it
+    // keeps the volume it was told, one queued after it takes the new one.
+    void setVolume(float volume) override {
+        if (real_) {
+            real_->setVolume(volume);
+        } else {
+            writes_.push_back(Write{Write::Volume, {}, volume});
+        }
+    }
 
     void attach(std::unique_ptr<SoundPlayer> real) {
         owner_ = nullptr;
@@ -84,7 +94,10 @@ public:
                     real_->setCommand(w.text);
                     break;
                 case Write::Balance:
-                    real_->setBalance(w.balance);
+                    real_->setBalance(w.number);
+                    break;
+                case Write::Volume:
+                    real_->setVolume(w.number);
                     break;
             }
         }
@@ -96,9 +109,9 @@ private:
     std::string name_;
     std::unique_ptr<SoundPlayer> real_;
     struct Write {
-        enum What { FileName, Command, Balance } what;
+        enum What { FileName, Command, Balance, Volume } what;
         std::string text;
-        float balance;
+        float number;
     };
     std::vector<Write> writes_;
     std::function<void(std::int16_t)> notify_;

@@ -24,7 +24,7 @@ GameHost::GameHost(Game& game, const WallClock& wall)
     game_.shell().setObserver(this);
     QAccessible::installActivationObserver(this);
     readerActive_ = QAccessible::isActive();
-    updateKeyboardPlay();
+    updateWaysOfPlaying();
     if (qGuiApp != nullptr && qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -96,26 +96,32 @@ void GameHost::announce() {
 
 void GameHost::setKeyboardPlayAsked(bool asked) {
     keyboardPlayAsked_ = asked;
-    updateKeyboardPlay();
+    updateWaysOfPlaying();
 }
 
 void GameHost::accessibilityActiveChanged(bool active) {
     readerActive_ = active;
-    updateKeyboardPlay();
+    updateWaysOfPlaying();
 }
 
-void GameHost::updateKeyboardPlay() {
-    const bool on = keyboardPlayAsked_ || readerActive_;
-    if (on == game_.shell().keyboardPlay()) {
+void GameHost::updateWaysOfPlaying() {
+    Shell& shell = game_.shell();
+    const bool keyboard = keyboardPlayAsked_ || readerActive_;
+    if (keyboard == shell.keyboardPlay() && readerActive_ == shell.readerListening()) {
         return;
     }
-    game_.shell().setKeyboardPlay(on);
+    shell.setKeyboardPlay(keyboard);
+    // An active assistive technology is, as far as the desktop can tell, a screen reader
+    // speaking to the player.
+    shell.setReaderListening(readerActive_);
     for (auto& w : windows_) {
         if (w) {
             w->setAccessibleDescription(
                 QString::fromStdString(w->screen().accessibleDescription()));
         }
     }
+    // A screen may show what changed with them.
+    syncWindows();
 }
 
 ScreenWindow* GameHost::window(ScreenId id) const {

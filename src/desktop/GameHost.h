@@ -77,7 +77,9 @@ private:
     void retire(ScreenWindow* window);
     // Says what the game has to tell a screen reader now, if anything.
     void announce();
-    void updateKeyboardPlay();
+    // Tells the game whether keyboard play is on and a screen reader listens, and the windows'
+    // descriptions what changed with them.
+    void updateWaysOfPlaying();
     // Unloads the screen whose window is gone, as the window manager's close would.
     void windowDestroyed(ScreenId id, const QPointer<ScreenWindow>& gone);
 

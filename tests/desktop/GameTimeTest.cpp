@@ -25,6 +25,7 @@
 #include "desktop/GameHost.h"
 #include "desktop/QtPlatform.h"
 #include "desktop/ScreenWindow.h"
+#include "round/GameLayout.h"
 #include "round/Module1.h"
 
 namespace vq::view {
@@ -336,7 +337,7 @@ TEST(GameTimeTest, ABoxOpensOverItsScreenAndHandsTheFocusBack) {
 
 // Keyboard play on the real windows: off by default, on while a screen reader is active or
 // when the player asked for it; a number key then shoots at its place, from the top row or the
-// keypad, and the street's description says which key is where.
+// keypad, and the street's description says that the keys shoot.
 TEST(GameTimeTest, NumberKeysShootOnlyInKeyboardPlay) {
     QAccessible::setActive(false);
     HostedGame g;
@@ -353,8 +354,7 @@ TEST(GameTimeTest, NumberKeysShootOnlyInKeyboardPlay) {
 
     QAccessible::setActive(true);  // a screen reader starts
     EXPECT_TRUE(g.game.shell().keyboardPlay());
-    EXPECT_NE(street.accessibleDescription().indexOf(QStringLiteral("1, in the billiard hall")), -1)
-        << street.accessibleDescription().toStdString();
+    EXPECT_EQ(street.accessibleDescription(), QString::fromUtf8(kStreetByEar));
     QTest::keyClick(&street, Qt::Key_1);
     EXPECT_FALSE(g.game.screen(ScreenId::GameMain).form()->find("imgFEnemy")->visible());
     QTest::keyClick(&street, Qt::Key_5, Qt::KeypadModifier);
@@ -370,6 +370,25 @@ TEST(GameTimeTest, NumberKeysShootOnlyInKeyboardPlay) {
     g.host.setKeyboardPlayAsked(true);  // --keyboard
     QTest::keyClick(&street, Qt::Key_2);
     EXPECT_EQ(g.game.state().Score, 3);
+}
+
+// Whether a screen reader listens reaches the game as the host learns it: while one does, the
+// title music steps back under its speech. Keyboard play asked for on the command line is no
+// screen reader, and the music stays as it is.
+TEST(GameTimeTest, TheTitleMusicStepsBackWhileAScreenReaderListens) {
+    QAccessible::setActive(false);
+    HostedGame g;
+    const auto music = [&g] { return g.fake.sound.live.at("mmcBG")->volume; };
+    g.host.setKeyboardPlayAsked(true);  // --keyboard
+    EXPECT_FALSE(g.game.shell().readerListening());
+    EXPECT_EQ(music(), 1.0F);
+    QAccessible::setActive(true);  // a screen reader starts
+    EXPECT_TRUE(g.game.shell().readerListening());
+    EXPECT_EQ(music(), kMusicUnderSpeech);
+    QAccessible::setActive(false);  // it stops
+    EXPECT_FALSE(g.game.shell().readerListening());
+    EXPECT_TRUE(g.game.shell().keyboardPlay());
+    EXPECT_EQ(music(), 1.0F);
 }
 
 }  // namespace

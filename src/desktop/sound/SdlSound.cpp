@@ -135,7 +135,8 @@ Gains gainsFor(float balance) {
 }
 
 // SDL's mixing takes a volume of 0 to SDL_MIX_MAXVOLUME; the full volume adds the sound as
-// it is.
+// it is, bit for bit. Its steps are 1/128 of full: the game's own volumes (full, a quarter for
+// the title music under a screen reader's speech, silence) fall on them exactly.
 int mixVolume(float gain) {
     return static_cast<int>(std::lround(std::clamp(gain, 0.0F, 1.0F) * SDL_MIX_MAXVOLUME));
 }
@@ -224,8 +225,16 @@ private:
     }
 
     bool startTrack(std::uint64_t generation) override {
-        sound_.startTrack(*track_, generation);
+        sound_.startTrack(*track_, generation, volume());
         return true;
+    }
+
+    // Only the track this player started is its own to turn up or down; the device may be
+    // playing another player's by now.
+    void volumeChanged() override {
+        if (track_) {
+            sound_.setTrackVolume(*track_, volume());
+        }
     }
 
     void haltTrack() override { sound_.haltTrack(); }
@@ -239,7 +248,7 @@ private:
         }
         std::string why;
         if (const SdlSound::Clip* c = sound_.shot(opened_->string(), why)) {
-            sound_.playShot(*c, balance());
+            sound_.playShot(*c, balance(), volume());
         } else {
             sound_.reportUnplayable(openedName(), why);
         }
@@ -437,9 +446,12 @@ const SdlSound::Clip* SdlSound::shot(const std::string& resolvedPath, std::strin
     return shots_.emplace(resolvedPath, std::move(c)).first->second.get();
 }
 
-void SdlSound::playShot(const Clip& clip, float balance) {
+void SdlSound::playShot(const Clip& clip, float balance, float volume) {
     Trace::mark("gunshot");
+    // Set as it starts: a sound already under way keeps the volume it started at.
     const Gains gains = gainsFor(balance);
+    const int left = mixVolume(gains.left * volume);
+    const int right = mixVolume(gains.right * volume);
     DeviceLock lock(device_);
     // A free voice, or else the oldest sound makes way.
     Voice* voice = &shotVoices_.front();
@@ -452,14 +464,25 @@ void SdlSound::playShot(const Clip& clip, float balance) {
             voice = &v;
         }
     }
-    *voice = Voice{&clip, 0, mixVolume(gains.left), mixVolume(gains.right), ++shotsStarted_};
+    *voice = Voice{&clip, 0, left, right, ++shotsStarted_};
 }
 
-void SdlSound::startTrack(SdlTrack& track, std::uint64_t generation) {
+void SdlSound::startTrack(SdlTrack& track, std::uint64_t generation, float volume) {
     DeviceLock lock(device_);
     track.rewind();
     track_ = &track;
     trackGeneration_ = generation;
+    trackVolume_ = mixVolume(volume);
+}
+
+void SdlSound::setTrackVolume(const SdlTrack& track, float volume) {
+    if (!ready()) {
+        return;
+    }
+    DeviceLock lock(device_);
+    if (track_ == &track) {
+        trackVolume_ = mixVolume(volume);
+    }
 }
 
 void SdlSound::haltTrack() {
@@ -498,7 +521,7 @@ void SdlSound::mix(std::uint8_t* out, int bytes) {
         const std::size_t wanted = std::min(trackBuffer_.size(), length - at);
         const std::size_t got = track_->read(trackBuffer_.data(), wanted);
         SDL_MixAudioFormat(out + at, trackBuffer_.data(), format_, static_cast<Uint32>(got),
-                           SDL_MIX_MAXVOLUME);
+                           trackVolume_);
         if (track_->ended()) {
             track_ = nullptr;
             musicFinishedHook(trackGeneration_);

@@ -23,10 +23,10 @@ class SdlTrack;
 struct DeviceLayout;
 
 // The game's sound players on SDL2's own audio: one device, whose callback mixes the title
-// track and the gunshots. A short sound is decoded and converted to the device's own layout
-// once, when it is loaded, so that a shot costs no more than adding it up; a track is read
-// from its file and converted as it plays (see SdlTrack). One instance per program, on the UI
-// thread.
+// track and the gunshots, each at its player's volume. A short sound is decoded and converted to
+// the device's own layout once, when it is loaded, so that a shot costs no more than adding it up;
+// a track is read from its file and converted as it plays (see SdlTrack). One instance per program,
+// on the UI thread.
 //
 // Without any audio device the game plays silently on SDL's dummy driver, which still keeps
 // time, so a track's end still arrives when its time is up.
@@ -98,10 +98,13 @@ private:
                  std::vector<std::uint8_t>& out) const;
     // The short sound of a file, loaded once and kept; null with `why` when it cannot be.
     const Clip* shot(const std::string& resolvedPath, std::string& why);
-    // Plays a short sound once, heard from `balance` (-1 left … 0 middle … 1 right).
-    void playShot(const Clip& clip, float balance);
-    void startTrack(SdlTrack& track, std::uint64_t generation);
+    // Plays a short sound once, heard from `balance` (-1 left … 0 middle … 1 right) at
+    // `volume` (0 silent … 1 as recorded).
+    void playShot(const Clip& clip, float balance, float volume);
+    void startTrack(SdlTrack& track, std::uint64_t generation, float volume);
     void haltTrack();
+    // From now on `track`, if it is the one playing, is heard at `volume`.
+    void setTrackVolume(const SdlTrack& track, float volume);
     // Makes sure that the device does not play `track` any more, before it is freed.
     void forget(const SdlTrack& track);
     // Says once per file that it cannot be played.
@@ -126,9 +129,11 @@ private:
     int frameBytes_ = 4;
     std::map<std::string, std::unique_ptr<Clip>> shots_;
     std::set<std::string> reported_;
-    // The track playing, if any, and the generation of the stream when it started.
+    // The track playing, if any, the generation of the stream when it started, and how loud
+    // it is heard (0 to SDL_MIX_MAXVOLUME, set as it starts).
     SdlTrack* track_ = nullptr;
     std::uint64_t trackGeneration_ = 0;
+    int trackVolume_ = 0;
     // Where the callback reads the track's next stretch to, before it is added up.
     std::vector<std::uint8_t> trackBuffer_;
     std::array<Voice, kShotVoices> shotVoices_{};

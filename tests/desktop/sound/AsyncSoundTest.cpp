@@ -87,6 +87,49 @@ TEST(AsyncSoundTest, ABalanceSetBeforeSoundIsReadyReachesTheRealPlayer) {
     EXPECT_EQ(fake->live.at("mmcGunshot")->sounds, (std::vector<float>{-0.6F, 0.0F, 0.0F, 0.7F}));
 }
 
+// A volume told to a player while sound is still starting takes its place among what the
+// player was told: the title track starts at the volume told before its "Play" and then
+// follows the one told after it; each gunshot is heard at the volume told before it.
+TEST(AsyncSoundTest, AVolumeSetBeforeSoundIsReadyTakesItsPlaceInOrder) {
+    fakes::Log log;
+    fakes::FakeSound* fake = nullptr;
+    AsyncSound sound([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        auto real = std::make_unique<fakes::FakeSound>(log);
+        fake = real.get();
+        return std::unique_ptr<SoundSystem>(std::move(real));
+    });
+    // The volume each "Play" found its player at.
+    std::vector<float> playedAt;
+    log.tap = [&](const std::string& line) {
+        if (line == "mmcBG Play") {
+            playedAt.push_back(fake->live.at("mmcBG")->volume);
+        }
+    };
+    auto music = sound.createPlayer("mmcBG");
+    music->setVolume(0.25F);
+    music->setFileName("/opt/vq\\Sounds\\BackGroundMusic.wav");
+    music->setCommand("Open");
+    music->setCommand("Play");
+    music->setVolume(0.5F);
+    auto gunshot = sound.createPlayer("mmcGunshot");
+    gunshot->setFileName("/opt/vq\\sounds\\gunshot2.wav");
+    gunshot->setCommand("Open");
+    gunshot->setCommand("Sound");
+    gunshot->setVolume(0.5F);
+    gunshot->setCommand("Sound");
+    ASSERT_FALSE(sound.ready());
+
+    runEventsUntil([&] { return sound.ready(); });
+    ASSERT_TRUE(sound.ready());
+    EXPECT_EQ(playedAt, std::vector<float>{0.25F});
+    EXPECT_EQ(fake->live.at("mmcBG")->volume, 0.5F);
+    gunshot->setCommand("Sound");
+    gunshot->setVolume(1.0F);
+    gunshot->setCommand("Sound");
+    EXPECT_EQ(fake->live.at("mmcGunshot")->volumes, (std::vector<float>{1.0F, 0.5F, 0.5F, 1.0F}));
+}
+
 // The audio libraries load once the first window has been painted, not while it is being made:
 // until then nothing of them runs, and what the screens told their players meanwhile arrives
 // in order all the same. Where nothing is ever painted, sound starts a moment later anyway.

@@ -7,11 +7,13 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -47,6 +49,7 @@ private:
             real_->setCommand(c);
         }
         void setBalance(float b) override { real_->setBalance(b); }
+        void setVolume(float v) override { real_->setVolume(v); }
         void setNotify(std::function<void(std::int16_t)> h) override {
             real_->setNotify([this, h](std::int16_t code) {
                 log_.push_back(name_ + " done " + std::to_string(code));
@@ -140,6 +143,54 @@ void runEventsFor(int ms) {
     while (t.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+}
+
+// Lets the program run until the disk driver has written `seconds` more sound than it had when
+// asked (or ten seconds have passed, leaving the checks to say what is missing): what was heard
+// meanwhile is then in the file, however slowly a busy machine runs the audio thread.
+void runUntilHeard(const std::string& output, double seconds) {
+    const auto written = [&output] {
+        std::error_code ec;
+        const std::uintmax_t n = std::filesystem::file_size(output, ec);
+        return ec ? std::uintmax_t{0} : n;
+    };
+    // 16-bit stereo at 44.1 kHz.
+    const std::uintmax_t until = written() + static_cast<std::uintmax_t>(seconds * 44100) * 4;
+    QElapsedTimer t;
+    t.start();
+    while (written() < until && t.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// The samples of a 16-bit stereo WAV file, as recorded.
+std::vector<std::int16_t> samplesOfStereoWav(const std::string& path) {
+    SDL_AudioSpec layout{};
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (SDL_LoadWAV(path.c_str(), &layout, &buffer, &bytes) == nullptr) {
+        ADD_FAILURE() << path << ": " << SDL_GetError();
+        return {};
+    }
+    EXPECT_EQ(layout.format, AUDIO_S16LSB);
+    EXPECT_EQ(layout.channels, 2);
+    std::vector<std::int16_t> samples(bytes / 2);
+    std::memcpy(samples.data(), buffer, samples.size() * 2);
+    SDL_FreeWAV(buffer);
+    return samples;
+}
+
+// Each level heard on the left in turn, from the first sound on: a file that holds one level
+// throughout, played at changing volumes, is heard as a few levels one after another.
+std::vector<int> levelsHeard(const std::vector<std::int16_t>& heard) {
+    std::vector<int> levels;
+    for (std::size_t i = 0; i < heard.size(); i += 2) {
+        if ((levels.empty() && heard[i] != 0) || (!levels.empty() && heard[i] != levels.back())) {
+            levels.push_back(heard[i]);
+        }
+    }
+    return levels;
 }
 
 // The loudest sample in a span of what the disk driver wrote (16-bit stereo at 44.1 kHz).
@@ -295,6 +346,218 @@ TEST_F(SdlSoundTest, AGunshotIsHeardFromWhereItIsFired) {
                 EXPECT_LT(left, 0.5 * right) << "left " << left;
                 break;
         }
+    }
+}
+
+// A short sound is heard at the volume its player has when it starts: at full volume exactly
+// as recorded, bit for bit; at a quarter, every sample a quarter of the recording's. A volume
+// told after it started is for the sounds after it.
+TEST_F(SdlSoundTest, AShortSoundIsHeardAtItsPlayersVolume) {
+    // Recorded in the device's own layout, so that what is heard at full volume is the file
+    // itself, sample for sample; each side its own tone.
+    const std::string file = app() + "/Sounds/shot.wav";
+    writeWav(file, 0.2, {16, 2, 44100}, [](double t, int channel) {
+        return channel == 0 ? 0.6 * std::cos(2 * std::numbers::pi * 440 * t)
+                            : -0.3 * std::cos(2 * std::numbers::pi * 660 * t);
+    });
+    const std::vector<std::int16_t> recorded = samplesOfStereoWav(file);
+    ASSERT_FALSE(recorded.empty());
+    const auto open = [&file](SoundPlayer& p) {
+        p.setFileName(file);
+        p.setCommand("Open");
+    };
+    struct Case {
+        const char* what;
+        std::function<void(SoundPlayer&)> play;
+        std::array<double, 2> share;  // of the recording, heard on the left and on the right
+    };
+    const Case cases[] = {
+        {"a player never told a volume",
+         [&](SoundPlayer& p) {
+             open(p);
+             p.setCommand("Sound");
+         },
+         {1.0, 1.0}},
+        {"turned down and back to full",
+         [&](SoundPlayer& p) {
+             open(p);
+             p.setVolume(0.5F);
+             p.setVolume(1.0F);
+             p.setCommand("Sound");
+         },
+         {1.0, 1.0}},
+        {"at a quarter",
+         [&](SoundPlayer& p) {
+             open(p);
+             p.setVolume(0.25F);
+             p.setCommand("Sound");
+         },
+         {0.25, 0.25}},
+        {"at a quarter, told before the file was opened",
+         [&](SoundPlayer& p) {
+             p.setVolume(0.25F);
+             open(p);
+             p.setCommand("Sound");
+         },
+         {0.25, 0.25}},
+        {"at a quarter, from the left edge",
+         [&](SoundPlayer& p) {
+             open(p);
+             p.setBalance(-1.0F);
+             p.setVolume(0.25F);
+             p.setCommand("Sound");
+         },
+         {0.25, 0.0}},
+        {"silenced",
+         [&](SoundPlayer& p) {
+             open(p);
+             p.setVolume(0.0F);
+             p.setCommand("Sound");
+         },
+         {0.0, 0.0}},
+        {"turned down once it has started",
+         [&](SoundPlayer& p) {
+             open(p);
+             p.setCommand("Sound");
+             p.setVolume(0.25F);
+         },
+         {1.0, 1.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            SdlSound sound(app());
+            ASSERT_EQ(sound.driver(), "disk");
+            sound.preload(file);
+            auto player = sound.createPlayer("mmcGunshot");
+            c.play(*player);
+            runUntilHeard(output, 0.4);  // the whole sound and some silence
+        }
+        const std::vector<std::int16_t> heard = readRaw(output);
+        const auto first = std::find_if(heard.begin(), heard.end(), [](auto v) { return v != 0; });
+        if (c.share[0] == 0.0 && c.share[1] == 0.0) {
+            EXPECT_EQ(peakBetween(heard, 0.0, 1e9), 0) << "heard, silenced";
+            continue;
+        }
+        ASSERT_NE(first, heard.end()) << "nothing heard";
+        const auto onset = static_cast<std::size_t>(first - heard.begin()) / 2 * 2;
+        ASSERT_LE(onset + recorded.size(), heard.size()) << "heard only in part";
+        // How far each side strays from its share of the recording, and anything heard after.
+        std::array<int, 2> stray{};
+        for (std::size_t i = 0; i < recorded.size(); ++i) {
+            const double wanted = c.share[i % 2] * recorded[i];
+            stray[i % 2] = std::max(
+                stray[i % 2], static_cast<int>(std::ceil(std::abs(heard[onset + i] - wanted))));
+        }
+        for (std::size_t side = 0; side < 2; ++side) {
+            SCOPED_TRACE(side == 0 ? "left" : "right");
+            // Full volume and silence are exact; a quarter may round by one step.
+            const bool exact = c.share[side] == 1.0 || c.share[side] == 0.0;
+            EXPECT_LE(stray[side], exact ? 0 : 1);
+        }
+        const auto end = heard.begin() + static_cast<std::ptrdiff_t>(onset + recorded.size());
+        EXPECT_TRUE(std::all_of(end, heard.end(), [](auto v) { return v == 0; }))
+            << "heard again after its end";
+    }
+}
+
+// The title track follows its player's volume: the volume told before it starts, and each one
+// told while it plays, at once. Another player's volume is not the track's, even once that
+// player has given the music over to this one.
+TEST_F(SdlSoundTest, ATrackFollowsItsPlayersVolume) {
+    const std::string sounds = app() + "/Sounds/";
+    // Each holds one level throughout, in the device's own layout: the level heard is the
+    // volume at work.
+    writeWav(sounds + "track.wav", 3.0, {16, 2, 44100}, [](double, int) { return 8000 / 32767.0; });
+    writeWav(sounds + "other.wav", 3.0, {16, 2, 44100}, [](double, int) { return 4000 / 32767.0; });
+    writeLevel(sounds + "shot.wav", 0.2, 5000);
+    using Players = std::vector<std::unique_ptr<SoundPlayer>>;
+    auto make = [&](SoundSystem& s, Players& players, const char* name, const char* file) {
+        players.push_back(s.createPlayer(name));
+        players.back()->setFileName(sounds + file);
+        return players.back().get();
+    };
+    const auto hear = [this] { runUntilHeard(output, 0.2); };
+    struct Case {
+        const char* what;
+        std::function<void(SoundSystem&, Players&)> play;
+        std::vector<int> levels;  // heard one after another
+    };
+    const Case cases[] = {
+        {"at a quarter, told before the file was opened",
+         [&](SoundSystem& s, Players& p) {
+             SoundPlayer* music = make(s, p, "mmcBG", "track.wav");
+             music->setVolume(0.25F);
+             music->setCommand("Open");
+             music->setCommand("Play");
+             hear();
+             music->setCommand("Stop");
+         },
+         {2000, 0}},
+        {"at a quarter, told between Open and Play",
+         [&](SoundSystem& s, Players& p) {
+             SoundPlayer* music = make(s, p, "mmcBG", "track.wav");
+             music->setCommand("Open");
+             music->setVolume(0.25F);
+             music->setCommand("Play");
+             hear();
+             music->setCommand("Stop");
+         },
+         {2000, 0}},
+        {"turned down, off and up again as it plays",
+         [&](SoundSystem& s, Players& p) {
+             SoundPlayer* music = make(s, p, "mmcBG", "track.wav");
+             music->setCommand("Open");
+             music->setCommand("Play");
+             hear();
+             music->setVolume(0.25F);
+             hear();
+             music->setVolume(0.0F);
+             hear();
+             music->setVolume(1.0F);
+             hear();
+             music->setCommand("Stop");
+         },
+         {8000, 2000, 0, 8000, 0}},
+        {"the gunshot's player turned down as it plays",
+         [&](SoundSystem& s, Players& p) {
+             SoundPlayer* music = make(s, p, "mmcBG", "track.wav");
+             music->setCommand("Open");
+             music->setCommand("Play");
+             hear();
+             SoundPlayer* gun = make(s, p, "mmcGunshot", "shot.wav");
+             gun->setCommand("Open");
+             gun->setVolume(0.25F);
+             hear();
+             music->setCommand("Stop");
+         },
+         {8000, 0}},
+        {"its player turned down after another player took the music",
+         [&](SoundSystem& s, Players& p) {
+             SoundPlayer* first = make(s, p, "mmcBG", "track.wav");
+             first->setCommand("Open");
+             first->setCommand("Play");
+             hear();
+             SoundPlayer* second = make(s, p, "mmcOther", "other.wav");
+             second->setCommand("Open");
+             second->setCommand("Play");
+             hear();
+             first->setVolume(0.25F);
+             hear();
+             second->setCommand("Stop");
+         },
+         {8000, 4000, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            SdlSound sound(app());
+            ASSERT_EQ(sound.driver(), "disk");
+            Players players;
+            c.play(sound, players);
+            hear();  // the silence after it
+        }
+        EXPECT_EQ(levelsHeard(readRaw(output)), c.levels);
     }
 }
 
