@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The real program under the Orca screen reader, played from the keyboard only by a player who
-# follows what Orca says (tests/e2e/orca_player.py): the title and its Help menu, a round shot by
-# the number keys of announced gangsters, its end box, history pages 1 and 2. Orca runs on a
-# private session bus and X server, with no speech server: it still logs every utterance, and
-# what it said lands in the screenshots folder (orca-speech.txt; its whole log in orca-debug.log).
+# follows what Orca says (tests/e2e/orca_player.py): the title, its menus and its preview of the
+# places' sounds, a whole round shot by the number keys, its end box, history pages 1 and 2. Orca
+# runs on a private session bus and X server, with no speech server: it still logs every
+# utterance, and when; what it said lands in the screenshots folder (orca-speech.txt, Orca's echo
+# of the keys marked; the round's speech with the lag of each report in orca-round.txt; its
+# whole log in orca-debug.log). The game's sound goes nowhere, so a gangster's coming reaches
+# the player as Orca's log of his picture joining the street, when the game plays his sound.
 set -euo pipefail
 if [ -z "${VQ_IN_DBUS_SESSION:-}" ]; then
     # A home of its own, before the session bus starts: the services the bus starts for Orca

@@ -53,6 +53,20 @@ TEST_F(KeepingUpTest, NewsTooOldToBeSaidIsDropped) {
     EXPECT_EQ(a.take(), "Health 9.") << "the score waited more than a second";
 }
 
+// The last five seconds each in their own second, whatever else is being said.
+TEST_F(KeepingUpTest, TheClockCutsIn) {
+    a.post("clock", "5.");
+    a.post("score", "Score 84.");
+    ASSERT_EQ(a.take(), "5. Score 84.");
+    clock.advanceBy(950);
+    a.interrupted();  // a key cut it; the hit it made is news too
+    a.post("score", "Score 85.");
+    ASSERT_EQ(a.take(), "5. Score 85.");
+    clock.advanceBy(50);
+    a.post("clock", "4.");
+    EXPECT_EQ(a.take(), "4.") << "due now, not after the last utterance";
+}
+
 TEST_F(KeepingUpTest, WhatMattersMostComesFirst) {
     a.post("other", "Something.");
     a.post("score", "Score 4.");

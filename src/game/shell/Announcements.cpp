@@ -92,7 +92,11 @@ Millis Announcements::speakingTime(const std::string& text) {
 
 std::optional<std::string> Announcements::takeKeepingUp(Millis now) {
     std::erase_if(waiting_, [now](const Part& p) { return now - p.posted > kLongestWait; });
-    if (waiting_.empty() || now < speakingUntil_) {
+    // The clock's news is due at its second and goes stale at the next: it does not wait for
+    // the last utterance to end (the last five seconds would lose one to a long score).
+    const bool clock = std::any_of(waiting_.begin(), waiting_.end(),
+                                   [](const Part& p) { return rank(p.subject) == 0; });
+    if (waiting_.empty() || (now < speakingUntil_ && !clock)) {
         return std::nullopt;
     }
     std::stable_sort(waiting_.begin(), waiting_.end(), [](const Part& a, const Part& b) {
