@@ -16,10 +16,12 @@
 namespace vq::media {
 namespace {
 
+// Runs the program's events until `done`, or for fifteen seconds, however busy the machine,
+// before leaving the checks to say what is missing.
 void runEventsUntil(const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 5000) {
+    while (!done() && t.elapsed() < 15000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 }

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <numbers>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -137,29 +138,57 @@ void writeHeaderOnly(const std::string& path, std::uint32_t claimedBytes) {
     writeWavHeader(f, claimedBytes);
 }
 
-void runEventsFor(int ms) {
+// How long the tests wait for what they expect, on however busy a machine, before they leave
+// the checks to say what is missing.
+constexpr int kPatienceMs = 15000;
+
+// Runs the program's events until `done` (or the patience runs out), and then once more, so
+// that what the audio thread handed over meanwhile has arrived too.
+void runEventsUntil(const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) {
+    while (!done() && t.elapsed() < kPatienceMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    QCoreApplication::processEvents();
+}
+
+// The bytes of sound the disk driver has written to `output` so far (16-bit stereo at
+// 44.1 kHz). SDL writes through a buffer of a few kilobytes: the file may lag behind what was
+// mixed by a few hundredths of a second, never run ahead of it.
+std::uintmax_t bytesWritten(const std::string& output) {
+    std::error_code ec;
+    const std::uintmax_t n = std::filesystem::file_size(output, ec);
+    return ec ? std::uintmax_t{0} : n;
+}
+
+// Where the disk driver has got to in `output`, in seconds of sound: a moment in what is heard
+// that does not depend on how fast a busy machine runs the audio thread.
+double secondsWritten(const std::string& output) {
+    return static_cast<double>(bytesWritten(output) / 4) / 44100;
+}
+
+// The size `output` has once the disk driver has written `seconds` more sound than it has now.
+std::uintmax_t bytesAfter(const std::string& output, double seconds) {
+    return bytesWritten(output) + static_cast<std::uintmax_t>(seconds * 44100) * 4;
 }
 
 // Lets the program run until the disk driver has written `seconds` more sound than it had when
-// asked (or ten seconds have passed, leaving the checks to say what is missing): what was heard
+// asked (or the patience runs out, leaving the checks to say what is missing): what was heard
 // meanwhile is then in the file, however slowly a busy machine runs the audio thread.
 void runUntilHeard(const std::string& output, double seconds) {
-    const auto written = [&output] {
-        std::error_code ec;
-        const std::uintmax_t n = std::filesystem::file_size(output, ec);
-        return ec ? std::uintmax_t{0} : n;
-    };
-    // 16-bit stereo at 44.1 kHz.
-    const std::uintmax_t until = written() + static_cast<std::uintmax_t>(seconds * 44100) * 4;
+    const std::uintmax_t until = bytesAfter(output, seconds);
+    runEventsUntil([&output, until] { return bytesWritten(output) >= until; });
+}
+
+// The same with the UI thread busy meanwhile: none of its events run, so whatever the audio
+// thread hands over waits in the queue.
+void blockUntilHeard(const std::string& output, double seconds) {
+    const std::uintmax_t until = bytesAfter(output, seconds);
     QElapsedTimer t;
     t.start();
-    while (written() < until && t.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (bytesWritten(output) < until && t.elapsed() < kPatienceMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -202,6 +231,17 @@ int peakBetween(const std::vector<std::int16_t>& samples, double from, double to
         peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
     }
     return peak;
+}
+
+// Where what was heard falls silent (100 frames of zeros on both sides, far longer than a tone
+// ever holds zero) at or after `from`, in seconds; the end of what was written if it never does.
+double silenceAfter(const std::vector<std::int16_t>& samples, double from) {
+    std::size_t quiet = 0;
+    std::size_t frame = static_cast<std::size_t>(from * 44100);
+    for (; frame < samples.size() / 2 && quiet < 100; ++frame) {
+        quiet = samples[2 * frame] == 0 && samples[2 * frame + 1] == 0 ? quiet + 1 : 0;
+    }
+    return static_cast<double>(frame - quiet) / 44100;
 }
 
 std::vector<std::int16_t> readRaw(const std::string& path) {
@@ -278,21 +318,23 @@ protected:
 
 TEST_F(SdlSoundTest, GunshotIsHeard) {
     std::vector<std::int16_t> heard;
+    double fired = 0;  // where the shot was fired in what the disk driver wrote, in seconds
     {
         SdlSound sound(VQ_ASSET_DIR);
         ASSERT_EQ(sound.driver(), "disk");
         EXPECT_EQ(sound.bufferFrames(), 512);
         sound.preload(std::string(VQ_ASSET_DIR) + kGunshotSound);
         auto player = sound.createPlayer("mmcGunshot");
-        runEventsFor(100);
+        runUntilHeard(output, 0.1);
         player->setFileName(std::string(VQ_ASSET_DIR) + kGunshotSound);
         player->setCommand("Open");
+        fired = secondsWritten(output);
         player->setCommand("Sound");
-        runEventsFor(500);
+        runUntilHeard(output, 0.5);
     }
     heard = readRaw(output);
     ASSERT_GT(heard.size(), 44100U);
-    EXPECT_GT(peakBetween(heard, 0.0, 0.6), 8000);
+    EXPECT_GT(peakBetween(heard, fired, fired + 0.5), 8000);
 }
 
 // An enemy's shot is heard from its place across the street: louder on the side it comes
@@ -325,7 +367,7 @@ TEST_F(SdlSoundTest, AGunshotIsHeardFromWhereItIsFired) {
             player->setCommand("Open");
             player->setBalance(c.balance);
             player->setCommand("Sound");
-            runEventsFor(600);  // the whole shot, 0.38 s, and some silence
+            runUntilHeard(output, 0.6);  // the whole shot, 0.38 s, and some silence
         }
         // Shares of the recorded shot's energy heard on each side.
         const SideEnergy heard = energyOfSides(readRaw(output));
@@ -563,6 +605,7 @@ TEST_F(SdlSoundTest, ATrackFollowsItsPlayersVolume) {
 
 TEST_F(SdlSoundTest, TitleMusicPlaysAndAShortTrackStartsAgainAtItsEnd) {
     writeTone(app() + "/Sounds/BackGroundMusic.wav", 0.25, 440);
+    double left = 0;  // when the title screen was left, in seconds of what was heard
     {
         SdlSound real(app());
         RecordingSound sound(real, log);
@@ -570,20 +613,27 @@ TEST_F(SdlSoundTest, TitleMusicPlaysAndAShortTrackStartsAgainAtItsEnd) {
         Platform platform{fake.boxes, fake.exit, fake.random, fake.pictures, sound, app()};
         Game game(platform);
         game.shell().start();
-        runEventsFor(1300);
+        runEventsUntil([this] { return count("mmcBG Play") >= 3 && count("mmcBG done 1") >= 2; });
         // Started once, and started again at each natural end.
         EXPECT_GE(count("mmcBG Play"), 3);
         EXPECT_GE(count("mmcBG done 1"), 2);
         // Leaving the title screen silences it, and no end is reported for a stopped track.
         game.screen(ScreenId::Title).clickButton("cmdSkip");
+        left = secondsWritten(output);
         const int plays = count("mmcBG Play");
-        runEventsFor(500);
+        runUntilHeard(output, 0.5);  // twice the track: played on, it would have ended by now
         EXPECT_EQ(count("mmcBG Play"), plays);
     }
     const std::vector<std::int16_t> heard = readRaw(output);
-    EXPECT_GT(peakBetween(heard, 0.05, 0.2), 5000);  // the first time through
-    EXPECT_GT(peakBetween(heard, 0.6, 1.1), 5000);   // and again after it ended
-    EXPECT_LT(peakBetween(heard, 1.5, 1.75), 50);    // silent after the title screen left
+    const auto first = std::find_if(heard.begin(), heard.end(), [](auto v) { return v != 0; });
+    ASSERT_NE(first, heard.end()) << "nothing heard";
+    const double began = static_cast<double>((first - heard.begin()) / 2) / 44100;
+    const double ended = silenceAfter(heard, began);
+    ASSERT_LT(left + 0.45, static_cast<double>(heard.size() / 2) / 44100) << "heard only in part";
+    EXPECT_GT(peakBetween(heard, began, ended), 5000);  // the first time through
+    EXPECT_GT(peakBetween(heard, ended, left), 5000);   // and again after it ended
+    // Silent after the title screen left.
+    EXPECT_LT(peakBetween(heard, left + 0.2, left + 0.45), 50);
 }
 
 TEST_F(SdlSoundTest, StoppingATrackReportsNoNaturalEnd) {
@@ -591,10 +641,10 @@ TEST_F(SdlSoundTest, StoppingATrackReportsNoNaturalEnd) {
     SdlSound sound(app());
     std::vector<int> codes;
     auto player = playTrack(sound, app() + "\\Sounds\\SNM.wav", codes);
-    runEventsFor(100);
+    runUntilHeard(output, 0.1);
     player->setCommand("Stop");
     player->setCommand("Close");
-    runEventsFor(500);
+    runUntilHeard(output, 0.5);  // played on, it would have ended by now
     EXPECT_TRUE(codes.empty());
 }
 
@@ -607,14 +657,15 @@ TEST_F(SdlSoundTest, AnEndReportedBeforeAStopIsNotTheNextTracksEnd) {
     std::vector<int> codes;
     auto player = playTrack(sound, app() + "\\Sounds\\SNM.wav", codes);
     // The UI thread is busy while the short track ends: its end waits in the queue.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    blockUntilHeard(output, 0.4);
     player->setCommand("Stop");
     player->setFileName(app() + "\\Sounds\\SNM2.wav");
     player->setCommand("Open");
     player->setCommand("Play");
-    runEventsFor(400);
+    runUntilHeard(output, 0.4);
     EXPECT_TRUE(codes.empty()) << "the first track's end ended the second";
-    runEventsFor(1000);
+    runEventsUntil([&codes] { return !codes.empty(); });
+    runUntilHeard(output, 0.2);  // time for an end too many
     EXPECT_EQ(codes, std::vector<int>{1}) << "the second track's own end";
 }
 
@@ -643,7 +694,7 @@ TEST_F(SdlSoundTest, SoundsThatOverlapAreHeardTogether) {
         {"a gunshot over the title track",
          [&](SoundSystem& s, Players& p) {
              make(s, p, "mmcBG", "track.wav")->setCommand("Play");
-             runEventsFor(200);
+             runUntilHeard(output, 0.2);
              make(s, p, "mmcGunshot", "shot.wav")->setCommand("Sound");
          },
          8000, 3000},
@@ -651,7 +702,7 @@ TEST_F(SdlSoundTest, SoundsThatOverlapAreHeardTogether) {
          [&](SoundSystem& s, Players& p) {
              SoundPlayer* gun = make(s, p, "mmcGunshot", "shot.wav");
              gun->setCommand("Sound");
-             runEventsFor(100);
+             runUntilHeard(output, 0.1);
              gun->setCommand("Sound");
          },
          10000, 0},
@@ -674,9 +725,9 @@ TEST_F(SdlSoundTest, SoundsThatOverlapAreHeardTogether) {
             sound.preload(sounds + "short.wav");
             sound.preload(sounds + "long.wav");
             Players players;
-            runEventsFor(50);
+            runUntilHeard(output, 0.05);
             c.play(sound, players);
-            runEventsFor(1200);
+            runUntilHeard(output, 1.2);
         }
         const std::vector<std::int16_t> heard = readRaw(output);
         const auto first = std::find_if(heard.begin(), heard.end(), [](auto v) { return v != 0; });
@@ -732,7 +783,10 @@ TEST_F(SdlSoundTest, AFileInAnotherLayoutIsHeardAsRecorded) {
             player->setFileName(file);
             player->setCommand("Open");
             player->setCommand(c.track ? "Play" : "Sound");
-            runEventsFor(900);
+            runUntilHeard(output, 0.7);  // all of it, 0.5 s, and some silence
+            if (c.track) {
+                runEventsUntil([&ends] { return ends > 0; });
+            }
             // A track's end is reported once, when all of it has been heard.
             EXPECT_EQ(ends, c.track ? 1 : 0);
         }
@@ -789,7 +843,11 @@ TEST_F(SdlSoundTest, ATrackWithNoSoundIsNotRestartedOverAndOver) {
         Game game(platform);
         ::testing::internal::CaptureStderr();
         game.shell().start();
-        runEventsFor(1000);
+        // Long enough for a track of no sound to have been started again many times over.
+        runUntilHeard(output, 1.0);
+        if (c.heard) {
+            runEventsUntil([this] { return count("mmcBG done 1") >= 1; });
+        }
         const std::string err = ::testing::internal::GetCapturedStderr();
         if (c.heard) {
             EXPECT_GE(count("mmcBG done 1"), 1);
@@ -820,7 +878,7 @@ TEST_F(SdlSoundTest, WithoutAnAudioDeviceTheGameKeepsTimeSilently) {
     Platform platform{fake.boxes, fake.exit, fake.random, fake.pictures, sound, app()};
     Game game(platform);
     game.shell().start();
-    runEventsFor(700);
+    runEventsUntil([this] { return count("mmcBG done 1") >= 1; });
     EXPECT_GE(count("mmcBG done 1"), 1);  // the track's time ran out all the same
 }
 
