@@ -8,7 +8,8 @@ build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6
             fonts-ocr-b fonts-goudybookletter fonts-liberation2 fonts-dejavu-extra)
 test_pkgs=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev openbox lintian
            desktop-file-utils appstream dpkg-dev file pulseaudio pulseaudio-utils
-           dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca weston xwayland qt6-wayland)
+           dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca weston xwayland qt6-wayland
+           python3-numpy)
 
 # The browser edition: Debian's emscripten (node-acorn for its optimiser), the converters of its
 # media (Opus, PNG, WebP, faces cut to the game's characters as WOFF2, the app's icons drawn

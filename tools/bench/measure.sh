@@ -3,7 +3,9 @@
 # and prints one table. ./bench builds the folder and runs this; run it yourself as
 #   tools/bench/measure.sh build/bench
 # Everything runs on a private X server (Xvfb) with SDL's disk audio driver writing to
-# /dev/null, so that the sound path runs as on a sound card, without one.
+# /dev/null, so that the sound path runs as on a sound card, without one; the figures that must
+# come from where the sound really goes (the gunshot at the sink, the rounds played by ear) use a
+# private PulseAudio server's null sink.
 set -euo pipefail
 build=$(cd "${1:?usage: measure.sh BUILD_FOLDER}" && pwd)
 game="$build/vescarros-quorvane"
@@ -21,7 +23,9 @@ SCENE_SECONDS=${SCENE_SECONDS:-20}   # wall time of each CPU scene
 HWM_AFTER=${HWM_AFTER:-10}           # seconds into a round at which peak memory is read
 CLICK_SECONDS=${CLICK_SECONDS:-40}   # wall time spent shooting gangsters, over one or more rounds
 SINK_SHOTS=${SINK_SHOTS:-12}         # missed shots timed at the PulseAudio sink
+EAR_ROUNDS=${EAR_ROUNDS:-5}          # rounds played by ear, some two minutes each
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 
 readonly CAPTION="^Vescarro's Quorvane\$"
 readonly MINIMAL_CAPTION="^Minimal Qt Window\$"
@@ -447,6 +451,45 @@ bench_ms() {
     echo "${t:-n/a}"
 }
 
+# --- 7. rounds played by ear -----------------------------------------------------------------
+
+# Rounds of keyboard play by the listening player of the e2e test (tests/e2e/ear.sh): it hears
+# only a private PulseAudio sink's monitor, each round in a fresh game on its own X server, as the
+# test plays one. A round counts as won by ear when it is won with no more missed shots than hits.
+# From the game's trace, each appearance's cue (the "cue" mark, as the game starts it) to the
+# cue's first sound at the sink, as the player read its onset from the waveform.
+measure_ear() {
+    say "by ear: $EAR_ROUNDS rounds of keyboard play by the listening player, some two minutes each"
+    local round dir line
+    EAR_WON=0 EAR_PRESSES=0 EAR_MISSED=0
+    : >"$work/cue-delays"
+    for round in $(seq 1 "$EAR_ROUNDS"); do
+        dir="$work/ear-$round"
+        "$root/tests/e2e/ear.sh" "$game" "$dir" >"$dir.log" 2>&1 || true
+        line=$(grep '^ear round:' "$dir.log" || true)
+        if [ -n "$line" ]; then
+            say "  round $round: ${line#ear round: }"
+        else
+            say "  round $round: no verdict; the last lines of $dir.log:"
+            tail -n 5 "$dir.log" >&2
+        fi
+        if [[ $line =~ ^ear\ round:\ (won|lost),\ score\ ([0-9]+),\ ([0-9]+)\ keys\ pressed,\ (-?[0-9]+)\ missed ]]; then
+            EAR_PRESSES=$((EAR_PRESSES + BASH_REMATCH[3]))
+            EAR_MISSED=$((EAR_MISSED + BASH_REMATCH[4]))
+            if [ "${BASH_REMATCH[1]}" = won ] && [ "${BASH_REMATCH[4]}" -le "${BASH_REMATCH[2]}" ]; then
+                EAR_WON=$((EAR_WON + 1))
+            fi
+        fi
+        if [ -s "$dir/ear-trace.txt" ] && [ -s "$dir/ear-events.txt" ]; then
+            /usr/bin/python3 "$root/tests/e2e/ear.py" latency "$dir/ear-trace.txt" \
+                "$dir/ear-events.txt" | awk '$1 == "latency" {print $2}' >>"$work/cue-delays" || true
+        fi
+    done
+    CUES_TIMED=$(grep -c . "$work/cue-delays" || true)
+    CUE_P50=$(percentile 0.5 <"$work/cue-delays")
+    CUE_P90=$(percentile 0.9 <"$work/cue-delays")
+}
+
 # --- the table --------------------------------------------------------------------------------
 
 row() { printf '%-44s %-18s %-28s %-7s %-9s %s\n' "$@"; }
@@ -505,6 +548,12 @@ print_table() {
     row "input: click at a gangster to paint done p50" "$(ms2 "$PAINT_P50")" "${PAINTS} clicks paired" "" "" ""
     row "input: click at a gangster to paint done p90" "$(ms2 "$PAINT_P90")" "" "" "< 4 ms" \
         "$(verdict less_than "$PAINT_P90" 4)"
+    row "rounds won by ear" "$EAR_WON of $EAR_ROUNDS" \
+        "$EAR_MISSED of $EAR_PRESSES shots missed" "" "$EAR_ROUNDS of $EAR_ROUNDS" \
+        "$(verdict test "$EAR_WON" -eq "$EAR_ROUNDS")"
+    row "appearance to cue at the output p50" "$(ms2 "$CUE_P50")" "${CUES_TIMED} appearances" "" "" ""
+    row "appearance to cue at the output p90" "$(ms2 "$CUE_P90")" "" "" "< 30 ms" \
+        "$(verdict less_than "$CUE_P90" 30)"
     row "full round in virtual time" "$(ms2 "$ROUND_CACHED_MS")" \
         "$(ms2 "$ROUND_MS") boxes looked up by name" "" "< 2 ms" \
         "$(verdict less_than "$ROUND_CACHED_MS" 2)"
@@ -525,6 +574,12 @@ print_table() {
     echo "  starts the sound (VQ_TRACE) over ${CLICKS} clicks at gangsters in ${ROUNDS_SHOT} round(s);"
     echo "  click to paint done likewise, to the end of the first paint after the click (the window's"
     echo "  picture drawn, before the display server shows it)."
+    echo "By ear: rounds of keyboard play (--keyboard), each in a fresh game, by the listening player of"
+    echo "  tests/e2e/ear.sh, who hears only a private PulseAudio null sink's monitor, learns the places'"
+    echo "  cues on the title and presses a place's key 0.5 s after its cue begins; won: \"You Win!\" with"
+    echo "  no more shots missed (keys pressed less the score) than hit. Appearance to cue: from the"
+    echo "  game's trace of starting a gangster's cue to the cue's onset in the sink's stream, read from"
+    echo "  the waveform and timed by the earliest arrivals of the monitor's chunks."
     echo "Round: Google Benchmark, median of 5 repetitions of a seeded round with ${ROUND_HITS:-?}"
     echo "  hits, the player finding the boxes once per form; the reference looks every box up by"
     echo "  name every 5 ms, which costs the test harness, not the game."
@@ -542,6 +597,10 @@ write_figures() {
         echo "shot_p90=$SHOT_P90"
         echo "paint_p50=$PAINT_P50"
         echo "paint_p90=$PAINT_P90"
+        echo "ear_rounds=$EAR_ROUNDS"
+        echo "ear_won=$EAR_WON"
+        echo "cue_p50=$CUE_P50"
+        echo "cue_p90=$CUE_P90"
     } >"$FIGURES"
 }
 
@@ -553,5 +612,6 @@ measure_minimal_memory
 measure_cpu
 measure_gunshot_at_sink
 measure_clicks
+measure_ear
 print_table
 write_figures
