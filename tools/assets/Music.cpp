@@ -40,19 +40,7 @@ double strike(double t, double tau) {
     return (1.0 - std::exp(-t / 0.0002)) * std::exp(-t / tau);
 }
 
-// A one-pole low-pass, for dulling noise.
-class Dull {
-public:
-    explicit Dull(double cutoff) : a_(1.0 - std::exp(-kTwoPi * cutoff / kSampleRate)) {}
-    double operator()(double x) {
-        y_ += a_ * (x - y_);
-        return y_;
-    }
-
-private:
-    double a_;
-    double y_ = 0.0;
-};
+using Dull = synth::Lowpass;
 
 // Knuckles rapping twice on a wooden door: a short tick of the knuckle, then the panel's
 // modes, the lowest of which is the cue's pitch (the others at the ratios of a free wooden

@@ -34,19 +34,6 @@ struct Event {
     std::uint32_t seed = 1;
 };
 
-class Lowpass {
-public:
-    explicit Lowpass(double cutoff) : a_(1.0 - std::exp(-kTwoPi * cutoff / kRate)) {}
-    double operator()(double x) {
-        y_ += a_ * (x - y_);
-        return y_;
-    }
-
-private:
-    double a_;
-    double y_ = 0.0;
-};
-
 class Highpass {
 public:
     explicit Highpass(double cutoff) : lp_(cutoff) {}

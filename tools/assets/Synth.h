@@ -5,6 +5,7 @@
 // run (the noise comes from fixed seeds, never from the clock).
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -78,6 +79,21 @@ public:
 
 private:
     std::uint32_t state_;
+};
+
+// A one-pole low-pass: dulls noise and softens attacks.
+class Lowpass {
+public:
+    explicit Lowpass(double cutoff)
+        : a_(1.0 - std::exp(-2.0 * 3.141592653589793 * cutoff / kRate)) {}
+    double operator()(double x) {
+        y_ += a_ * (x - y_);
+        return y_;
+    }
+
+private:
+    double a_;
+    double y_ = 0.0;
 };
 
 // Renders every note of the score and mixes them, room included, unnormalized.
