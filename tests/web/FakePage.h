@@ -80,14 +80,21 @@ public:
         return answer;
     }
     void beep() override { calls.push_back("beep"); }
-    void playMusic(const std::string& url, std::uint64_t generation) override {
+    void playMusic(const std::string& url, std::uint64_t generation, float volume) override {
         calls.push_back("music play " + url);
         musicGeneration = generation;
+        musicVolume = volume;
     }
     void stopMusic() override { calls.push_back("music stop"); }
-    void playSound(const std::string& url, float balance) override {
+    void setMusicVolume(float volume) override {
+        calls.push_back("music volume");
+        musicVolume = volume;
+    }
+    void playSound(const std::string& url, float balance, float volume) override {
         calls.push_back("sound " + url);
         balances.push_back(balance);
+        volumes.push_back(volume);
+        sounds.push_back({url, balance, volume, wall_.now()});
     }
     void armTimer(Millis delay) override { due = wall_.now() + delay; }
     void cancelTimer() override { due.reset(); }
@@ -130,13 +137,22 @@ public:
         std::string title;
         std::string text;
     };
+    // A short sound started, and when on the wall clock.
+    struct Sound {
+        std::string url;
+        float balance;
+        float volume;
+        Millis at;
+    };
 
     std::vector<std::string> calls;
     std::vector<std::string> consoleLines;
     // What a screen reader was told, in order, and where each short sound stood across the
-    // stereo field.
+    // stereo field and how loud it was.
     std::vector<std::string> said;
     std::vector<float> balances;
+    std::vector<float> volumes;
+    std::vector<Sound> sounds;
     std::vector<std::vector<std::size_t>> updates;
     std::optional<ScreenView> onView;
     std::vector<Box> boxes;
@@ -147,6 +163,8 @@ public:
     // When the timer fires, in wall-clock milliseconds; nothing when no timer is armed.
     std::optional<Millis> due;
     std::uint64_t musicGeneration = 0;
+    // How loud the page plays its track, as last told.
+    float musicVolume = -1.0F;
     // What the page fetched at start-up, by address.
     std::map<std::string, PictureStatus> pictures;
 

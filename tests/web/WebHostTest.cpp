@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <variant>
@@ -11,6 +13,7 @@
 #include "WebFixture.h"
 #include "round/GameLayout.h"
 #include "round/Module1.h"
+#include "shell/Shell.h"
 #include "web/host/PageEvents.h"
 
 namespace vq::web {
@@ -400,22 +403,29 @@ TEST_F(WebHostTest, TheBoxesShowTheGamesLinesAsThePageBreaksThem) {
     EXPECT_EQ(page.boxes[0].text.find('\r'), std::string::npos);
 }
 
-// Keyboard play, switched on and off from the page: the street says how to play by keys, and
-// the keys 1 to 5 shoot at the places from left to right; off, they change nothing.
-TEST_F(WebHostTest, KeyboardPlayFromThePageDescribesTheStreetAndItsKeysShoot) {
+// Keyboard play, switched on and off from the page: the screen on view is described anew, the
+// title with the places and their keys (where the player can take their time), the street in a
+// few words (read while the clock runs).
+TEST_F(WebHostTest, KeyboardPlayFromThePageDescribesTheScreensAnew) {
+    const std::string title = game.screen(ScreenId::Title).design().description;
     const std::string street = game.screen(ScreenId::GameMain).design().description;
-    const std::string keys =
-        "Keys 1 to 5 shoot at the five places, from left to right: 1, in "
-        "the billiard hall doorway;";
+    std::string keys = "The keys, from left to right:";
+    for (std::size_t k = 0; k < kPlacesLeftToRight.size(); ++k) {
+        keys += std::string(k == 0 ? " " : "; ") + std::to_string(k + 1) + ", " +
+                kPositions[kPlacesLeftToRight[k]].name;
+    }
+    ASSERT_EQ(page.onView->description, title);
     page.send(KeyboardPlaySet{true});
+    EXPECT_EQ(page.entries("describe").back(), "describe frmTitle");
+    EXPECT_EQ(page.onView->description.rfind(title, 0), 0U);
+    EXPECT_NE(page.onView->description.find(keys), std::string::npos) << page.onView->description;
     click("cmdPlay");
-    EXPECT_EQ(page.onView->description.rfind(street + " " + keys, 0), 0U)
-        << page.onView->description;
+    EXPECT_EQ(page.onView->description, kStreetByEar);
     page.send(KeyboardPlaySet{false});
     EXPECT_EQ(page.onView->description, street);
     EXPECT_EQ(page.entries("describe").back(), "describe frmGameMain");
     page.send(KeyboardPlaySet{true});
-    EXPECT_NE(page.onView->description.find(keys), std::string::npos);
+    EXPECT_EQ(page.onView->description, kStreetByEar);
 }
 
 TEST_F(WebHostTest, NumberKeysShootAtThePlacesOnlyInKeyboardPlay) {
@@ -492,18 +502,188 @@ TEST_F(WebHostTest, AnnouncementsReachThePageInOrder) {
     EXPECT_EQ(*(said + 1), "box You Win!");
 }
 
-TEST_F(WebHostTest, AGangsterAndHisFallAreAnnouncedWithTheirKeys) {
-    random.last = 0.0F;
-    page.send(KeyboardPlaySet{true});
-    click("cmdPlay");
-    pass(kPositions[2].showInterval);
-    ASSERT_EQ(page.said, std::vector<std::string>{"Gangster at a window above the café, key 4."});
-    page.send(NumberKeyPressed{"frmGameMain", 4});
-    // Said a second after the last, at the page's next look (the round's clock ticks every
-    // second).
+// Without keyboard play a screen reader hears each gangster come, by where he stands, and fall.
+// In keyboard play his coming is his place's sound, at once (speech would come after he has
+// fired), and the reader hears only the score.
+TEST_F(WebHostTest, AGangstersComingIsSaidOrHeardByHowThePlayerPlays) {
+    struct Case {
+        const char* name;
+        bool keyboardPlay;
+        std::vector<std::string> comes;  // said as he shows
+        std::string falls;               // said next, after he is shot
+        std::size_t cues;
+    };
+    const Case cases[] = {
+        {"by sight", false, {"Gangster at a window above the café."}, "Gangster down, score 1.", 0},
+        {"by ear", true, {}, "Score 1.", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vq::fakes::ScriptedRandom showing;
+        showing.last = 0.0F;  // every place fills at its first chance
+        fakes::WebGame w{wall, showing};
+        w.page.send(KeyboardPlaySet{c.keyboardPlay});
+        w.page.send(ButtonClicked{"frmTitle", "cmdPlay"});
+        wall.advance(kPositions[2].showInterval);
+        w.page.send(TimerFired{});
+        ASSERT_TRUE(w.page.control(kPositions[2].box).visible);
+        EXPECT_EQ(w.page.said, c.comes);
+        const auto cues = static_cast<std::size_t>(std::count_if(
+            w.page.sounds.begin(), w.page.sounds.end(),
+            [](const fakes::FakePage::Sound& s) { return s.url == "Sounds/Cue_TR.wav"; }));
+        EXPECT_EQ(cues, c.cues);
+        w.page.send(ActionPerformed{"frmGameMain", kPositions[2].box, "shoot"});
+        ASSERT_EQ(w.game.state().Score, 1);
+        // Said at the page's next look, paced by the game (the round's clock ticks every second).
+        for (int i = 0; i < 4; ++i) {
+            wall.advance(500);
+            w.page.send(TimerFired{});
+        }
+        ASSERT_GT(w.page.said.size(), c.comes.size());
+        EXPECT_EQ(w.page.said[c.comes.size()].rfind(c.falls, 0), 0U) << w.page.said[c.comes.size()];
+        w.page.send(CtrlXPressed{"frmGameMain"});
+    }
+}
+
+// In keyboard play each place's sound starts the moment a gangster shows there, heard from its
+// side by its key (1 left to 5 right), at full volume; a gangster who stays is heard again,
+// softly. Without keyboard play no place has a sound.
+TEST_F(WebHostTest, InKeyboardPlayEachPlaceIsHeardFromItsSideTheMomentAGangsterShows) {
+    for (const bool keyboardPlay : {true, false}) {
+        SCOPED_TRACE(keyboardPlay ? "keyboard play" : "no keyboard play");
+        vq::fakes::ScriptedRandom showing;
+        showing.last = 0.0F;
+        fakes::WebGame w{wall, showing};
+        w.page.send(KeyboardPlaySet{keyboardPlay});
+        // Invincible, so that five gangsters firing at once end nothing.
+        w.page.whileBoxOpen = [](const fakes::FakePage::Box&) -> std::optional<std::string> {
+            return std::string("SteelSkinOn");
+        };
+        w.page.send(MenuItemChosen{"frmTitle", "mnuPasswordItem"});
+        w.page.send(ButtonClicked{"frmTitle", "cmdPlay"});
+        // Wall time as the page's timer brings it, noting when each place first shows: the
+        // last place's first chance comes after two seconds, his second one after four.
+        std::array<std::optional<Millis>, kPositions.size()> shown{};
+        const Millis until = wall.now() + 4500;
+        while (w.page.due && *w.page.due <= until) {
+            wall.advance(*w.page.due - wall.now());
+            w.page.due.reset();
+            w.page.send(TimerFired{});
+            for (std::size_t i = 0; i < kPositions.size(); ++i) {
+                if (!shown[i] && w.page.control(kPositions[i].box).visible) {
+                    shown[i] = wall.now();
+                }
+            }
+        }
+        for (int key = 1; key <= static_cast<int>(kPlacesLeftToRight.size()); ++key) {
+            SCOPED_TRACE("key " + std::to_string(key));
+            const std::size_t place = kPlacesLeftToRight[static_cast<std::size_t>(key - 1)];
+            const std::string cue = std::string("Sounds/Cue_") + kPositions[place].code + ".wav";
+            ASSERT_TRUE(shown[place].has_value());
+            std::vector<fakes::FakePage::Sound> heard;
+            std::copy_if(w.page.sounds.begin(), w.page.sounds.end(), std::back_inserter(heard),
+                         [&cue](const fakes::FakePage::Sound& s) { return s.url == cue; });
+            if (!keyboardPlay) {
+                EXPECT_TRUE(heard.empty());
+                continue;
+            }
+            ASSERT_GE(heard.size(), 2U);
+            EXPECT_EQ(heard[0].at, *shown[place]);  // in the very tick that shows him
+            EXPECT_EQ(heard[0].balance, kEarBalances[static_cast<std::size_t>(key - 1)]);
+            EXPECT_EQ(heard[0].volume, 1.0F);
+            EXPECT_EQ(heard[1].balance, heard[0].balance);
+            EXPECT_EQ(heard[1].volume, kCueRepeatVolume);
+            EXPECT_GE(heard[1].at - heard[0].at, kCueRepeatInterval);
+        }
+        // Every cue is a file of the site.
+        for (const std::string& line : w.page.consoleLines) {
+            EXPECT_EQ(line.find("cannot play sound"), std::string::npos) << line;
+        }
+        w.page.send(CtrlXPressed{"frmGameMain"});
+    }
+}
+
+// On the title, in keyboard play, the keys 1 to 5 play each place's sound from its side and say
+// its name, so that the player learns them before a round; without it they do nothing.
+TEST_F(WebHostTest, OnTheTitleTheNumberKeysPlayThePlacesSoundsInKeyboardPlay) {
+    page.send(NumberKeyPressed{"frmTitle", 1});
     pass(2000);
-    ASSERT_GE(page.said.size(), 2U);
-    EXPECT_EQ(page.said[1].rfind("Gangster down, score 1.", 0), 0U) << page.said[1];
+    EXPECT_TRUE(page.sounds.empty());
+    EXPECT_TRUE(page.said.empty());
+    page.send(KeyboardPlaySet{true});
+    for (int key = 1; key <= 6; ++key) {
+        SCOPED_TRACE("key " + std::to_string(key));
+        page.sounds.clear();
+        page.said.clear();
+        page.send(NumberKeyPressed{"frmTitle", key});
+        pass(3000);
+        if (key == 6) {
+            EXPECT_TRUE(page.sounds.empty());
+            EXPECT_TRUE(page.said.empty());
+            continue;
+        }
+        const std::size_t place = kPlacesLeftToRight[static_cast<std::size_t>(key - 1)];
+        ASSERT_EQ(page.sounds.size(), 1U);
+        EXPECT_EQ(page.sounds[0].url, std::string("Sounds/Cue_") + kPositions[place].code + ".wav");
+        EXPECT_EQ(page.sounds[0].balance, kEarBalances[static_cast<std::size_t>(key - 1)]);
+        EXPECT_EQ(page.sounds[0].volume, 1.0F);
+        ASSERT_EQ(page.said.size(), 1U);
+        EXPECT_EQ(page.said[0].rfind(kPositions[place].name, 0), 0U) << page.said[0];
+    }
+}
+
+// The page's music switch, and keyboard play (in which, the page taking a screen reader to be
+// listening, the music steps back 12 dB for its speech), reach the title's track at once, also
+// under a box (the switch the player made stays made), and a track started later starts at the
+// volume they say.
+TEST_F(WebHostTest, TheMusicFollowsThePagesSwitchesAtOnce) {
+    struct Case {
+        const char* name;
+        std::vector<PageEvent> events;
+        bool underBox;
+        float heard;
+    };
+    const Case cases[] = {
+        {"as it starts", {}, false, 1.0F},
+        {"switched off", {MusicSet{false}}, false, 0.0F},
+        {"off and on again", {MusicSet{false}, MusicSet{true}}, false, 1.0F},
+        {"keyboard play", {KeyboardPlaySet{true}}, false, kMusicUnderSpeech},
+        {"keyboard play, music off", {KeyboardPlaySet{true}, MusicSet{false}}, false, 0.0F},
+        {"keyboard play on and off", {KeyboardPlaySet{true}, KeyboardPlaySet{false}}, false, 1.0F},
+        {"switched off under a box", {MusicSet{false}}, true, 0.0F},
+        {"keyboard play under a box", {KeyboardPlaySet{true}}, true, kMusicUnderSpeech},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::WebGame w{wall, random};
+        ASSERT_EQ(w.page.musicVolume, 1.0F);
+        std::size_t volumesTold = w.page.entries("music volume").size();
+        if (c.underBox) {
+            w.page.whileBoxOpen = [&](const fakes::FakePage::Box&) -> std::optional<std::string> {
+                for (const PageEvent& event : c.events) {
+                    w.page.send(event);
+                }
+                return std::nullopt;
+            };
+            w.page.send(MenuItemChosen{"frmTitle", "mnuHowToPlayItem"});
+            ASSERT_EQ(w.page.boxes.size(), 1U);
+        } else {
+            for (const PageEvent& event : c.events) {
+                w.page.send(event);
+            }
+        }
+        EXPECT_EQ(w.page.musicVolume, c.heard);
+        if (c.heard != 1.0F) {
+            EXPECT_GT(w.page.entries("music volume").size(), volumesTold);  // at once
+        }
+        // A password that switches the track starts the new one as loud as the switches say.
+        w.page.whileBoxOpen = [](const fakes::FakePage::Box&) -> std::optional<std::string> {
+            return std::string("TuneSwap");
+        };
+        w.page.send(MenuItemChosen{"frmTitle", "mnuPasswordItem"});
+        EXPECT_EQ(w.page.entries("music play").back(), "music play Sounds/SNM.wav");
+        EXPECT_EQ(w.page.musicVolume, c.heard);
+    }
 }
 
 // Each gunshot sounds from where it was fired: a gangster's from his place across the street,
@@ -547,10 +727,12 @@ TEST(PageEventsTest, ThePagesValuesBecomeItsEventsInOrder) {
         {"type": "perform", "screen": "frmGameMain", "control": "imgTLEnemy", "action": "shoot"},
         {"type": "keyboardPlay", "on": true},
         {"type": "keyboardPlay"},
+        {"type": "music", "on": false},
+        {"type": "music", "on": "off"},
         {"type": "somethingNew"},
         "not an event"
     ])");
-    ASSERT_EQ(events.size(), 17U);
+    ASSERT_EQ(events.size(), 19U);
     const auto& button = std::get<ButtonClicked>(events[0]);
     EXPECT_EQ(button.screen + " " + button.button, "frmTitle cmdPlay");
     EXPECT_EQ(std::get<MenuItemChosen>(events[1]).item, "mnuExitItem");
@@ -585,6 +767,9 @@ TEST(PageEventsTest, ThePagesValuesBecomeItsEventsInOrder) {
               "frmGameMain imgTLEnemy shoot");
     EXPECT_TRUE(std::get<KeyboardPlaySet>(events[15]).on);
     EXPECT_FALSE(std::get<KeyboardPlaySet>(events[16]).on);
+    EXPECT_FALSE(std::get<MusicSet>(events[17]).on);
+    // The music is on unless the page says plainly that it is off.
+    EXPECT_TRUE(std::get<MusicSet>(events[18]).on);
     // What is not an array of events is nothing.
     EXPECT_TRUE(fakes::eventsFromJson(R"({"type": "timer"})").empty());
 }

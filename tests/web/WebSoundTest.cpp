@@ -307,6 +307,59 @@ TEST_F(WebSoundTest, ATrackThatFailedIsStartedAgainAtItsNextPlay) {
     }
 }
 
+// A player's volume reaches the page with every short sound it starts, and with its track: at
+// its start, and at once while it plays. Another player's track is not its own to turn down.
+TEST_F(WebSoundTest, APlayersVolumeReachesThePageWithItsSoundsAndItsTrack) {
+    auto gunshot = sound.createPlayer("mmcGunshot");
+    send(*gunshot, {"FileName C:\\Game\\Sounds\\gunshot2.wav", "Open", "Sound"});
+    gunshot->setVolume(0.25F);
+    send(*gunshot, {"Sound"});
+    gunshot->setVolume(0.0F);
+    send(*gunshot, {"Sound"});
+    gunshot->setVolume(1.0F);
+    send(*gunshot, {"Sound"});
+    EXPECT_EQ(page.volumes, (std::vector<float>{1.0F, 0.25F, 0.0F, 1.0F}));
+    EXPECT_TRUE(page.entries("music").empty());  // a short sound's volume is its own
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;  // commands after the track started at 0.25
+        float volume;                     // then set
+        std::vector<std::string> page;    // what the page is asked from the change on
+        float heard;                      // the volume the page plays its track at
+    };
+    const Case cases[] = {
+        {"while it plays", {}, 0.0F, {"music volume"}, 0.0F},
+        {"the same again", {}, 0.25F, {}, 0.25F},
+        {"after a stop, and the next start", {"Stop"}, 1.0F, {"music play Sounds/SNM.wav"}, 1.0F},
+        {"after another player took the stream", {"other"}, 0.0F, {}, 1.0F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::FakePage p{wall};
+        WebSound s{p, manifest, "C:\\Game"};
+        auto player = s.createPlayer("mmcBG");
+        auto other = s.createPlayer("mmcOther");
+        player->setVolume(0.25F);
+        send(*player, {"FileName C:\\Game\\Sounds\\SNM.wav", "Open", "Play"});
+        ASSERT_EQ(p.musicVolume, 0.25F);
+        for (const std::string& step : c.before) {
+            if (step == "other") {
+                send(*other, {"FileName C:\\Game\\Sounds\\Star Wars.wav", "Open", "Play"});
+            } else {
+                send(*player, {step});
+            }
+        }
+        p.calls.clear();
+        player->setVolume(c.volume);
+        if (!c.before.empty() && c.before.front() == "Stop") {
+            send(*player, {"Play"});
+        }
+        EXPECT_EQ(p.calls, c.page);
+        EXPECT_EQ(p.musicVolume, c.heard);
+    }
+}
+
 // The title screen restarts its track at every real end, and only then.
 class TitleMusicTest : public fakes::WebFixture {};
 

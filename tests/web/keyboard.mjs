@@ -1,8 +1,10 @@
 // The browser edition played without a mouse and without sight, in Debian's headless Chromium:
-// keyboard play switched on with the page's own control by keys, a whole round shot with the
-// number keys at the gangsters the page shows, what the live region told a screen reader, the
-// end box and the history pages by Enter; the number keys doing nothing without keyboard play;
-// the focus ring; and every screen and box held to axe-core with no violation.
+// keyboard play switched on with the page's own control by keys, the places' sounds learnt on
+// the title by the number keys, a whole round shot with the number keys at the places whose
+// sounds the page starts (each checked against the gangster the page shows there), what the live
+// region told a screen reader, the end box and the history pages by Enter; the number keys doing
+// nothing without keyboard play; the music switch; the focus ring; and every screen and box held
+// to axe-core with no violation.
 //
 // Usage: node keyboard.mjs --site DIR --shots DIR
 import fs from 'node:fs';
@@ -60,6 +62,17 @@ async function accessible(page, what) {
     check(violations.length === 0, `${what}: axe-core finds\n    ${violations.join('\n    ')}`);
 }
 
+// The places from left to right, as keys 1 to 5: each one's sound and where it is heard.
+const cues = ['Cue_F', 'Cue_BL', 'Cue_TL', 'Cue_TR', 'Cue_BR'].map((name, i) => ({
+    url: `Sounds/${name}.wav`, key: i + 1, pan: [-0.9, -0.45, 0, 0.45, 0.9][i],
+}));
+const near = (a, b) => Math.abs(a - b) < 1e-3;
+// The short sounds the page has started, each with its file, pan and volume.
+const sounds = (page) => page.evaluate(() => window.quorvane.audio().sounds);
+// Until the page has decoded the places' sounds, which it does once the title is drawn.
+const cuesDecoded = (page) => page.waitForFunction((urls) => urls.every((u) => window.quorvane.audio().decoded.includes(u)),
+                                                  cues.map((c) => c.url), { timeout: 10000 });
+
 const focused = (page) => page.evaluate(() => document.activeElement && (document.activeElement.dataset.name ||
                                                                            document.activeElement.id));
 const pressed = (page) => page.evaluate(() => document.getElementById('keys-toggle').getAttribute('aria-pressed'));
@@ -96,21 +109,28 @@ await step('keyboard play, switched on by keys, kept across a reload, and a whol
     const { context, page, watching } = await open();
     equal(await pressed(page), 'false', 'keyboard play in a fresh tab');
     await accessible(page, 'the title');
-    // Tab past the title's buttons to the switch beside the screen, and Space.
-    for (const want of ['cmdSkip', 'cmdQuit', 'keys-toggle']) {
+    // Tab past the title's buttons to the switches beside the screen, and Space on the first.
+    for (const want of ['cmdSkip', 'cmdQuit', 'keys-toggle', 'music-toggle']) {
         await page.keyboard.press('Tab');
         equal(await focused(page), want, 'the focus going round');
     }
-    // Beside the screen, where the viewport leaves room for it: nothing of it over the screen.
+    await page.keyboard.press('Shift+Tab');
+    equal(await focused(page), 'keys-toggle', 'the focus going back');
+    // Beside the screen, where the viewport leaves room for them: nothing of them over the screen.
     const where = await page.evaluate(() => {
-        const toggle = document.getElementById('keys-toggle').getBoundingClientRect();
+        const size = (id) => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return { w: r.width, h: r.height };
+        };
         const area = document.getElementById('keys').getBoundingClientRect();
         const screen = document.querySelector('.window').getBoundingClientRect();
         const overlap = area.left < screen.right && screen.left < area.right &&
                         area.top < screen.bottom && screen.top < area.bottom;
-        return { w: toggle.width, h: toggle.height, overlap, tucked: document.getElementById('keys').className };
+        return { keys: size('keys-toggle'), music: size('music-toggle'), overlap,
+                 tucked: document.getElementById('keys').className };
     });
-    check(where.w >= 24 && where.h >= 24 && !where.overlap, `the switch: ${JSON.stringify(where)}`);
+    check(where.keys.w >= 24 && where.keys.h >= 24 && where.music.w >= 24 && where.music.h >= 24 && !where.overlap,
+          `the switches: ${JSON.stringify(where)}`);
     check((await ring(page)).width >= 2, 'the switch shows no focus ring');
     await page.keyboard.press('Space');
     equal(await pressed(page), 'true', 'keyboard play after Space');
@@ -123,38 +143,88 @@ await step('keyboard play, switched on by keys, kept across a reload, and a whol
     await waitForScreen(page, 'frmTitle');
     equal(await pressed(page), 'true', 'keyboard play after a reload');
     equal(await focused(page), 'cmdPlay', 'the focus after a reload');
+    // The places' sounds, learnt on the title: each key plays its place's sound from its side
+    // and has its name said.
+    await cuesDecoded(page);
+    const names = ['Billiard hall doorway', 'Billiard hall window', 'Alley', 'Window above the café', 'Hotel doorway'];
+    for (const cue of cues) {
+        // As a player learning them would: one at a time, each name heard before the next key.
+        const name = `${names[cue.key - 1]}, key ${cue.key}.`;
+        await page.keyboard.press(`Digit${cue.key}`);
+        try {
+            await page.waitForFunction((n) => window.saidInTest.includes(n), name, { timeout: 5000 });
+        } catch {
+            check(false, `key ${cue.key} on the title: "${name}" not said, only ${await page.evaluate(() => window.saidInTest.join(' | '))}`);
+        }
+    }
+    const previewed = (await sounds(page)).filter((s) => s.url.includes('Cue_'));
+    equal(previewed.map((s) => s.url), cues.map((c) => c.url), 'the places\' sounds by keys 1 to 5 on the title');
+    check(previewed.every((s, i) => near(s.pan, cues[i].pan) && s.volume === 1),
+          `the places' sounds on the title, from left to right: ${JSON.stringify(previewed)}`);
+    // Played by ear, the output does not rest between sounds: a second and more after the last,
+    // it is still running, for the next place's sound to start at once.
+    await page.waitForTimeout(2000);
+    equal(await page.evaluate(() => window.quorvane.audio().output), 'running', 'the output in keyboard play, 2 s after a sound');
+    // Under a screen reader's speech the title music steps back 12 dB.
+    await page.waitForFunction(() => window.quorvane.audio().music !== null, null, { timeout: 10000 });
+    equal(await page.evaluate(() => window.quorvane.audio().musicVolume), 0.25, 'the title music in keyboard play');
+    await page.evaluate(() => { window.saidInTest.length = 0; });
+    let seen = Math.max(0, ...(await sounds(page)).map((s) => s.n));  // the sounds listened to so far
     await page.keyboard.press('Enter');
     await waitForScreen(page, 'frmGameMain');
     const description = await page.evaluate(() => document.querySelector('.window').getAttribute('aria-label'));
-    check(description.includes('Keys 1 to 5 shoot at the five places, from left to right: 1, in the billiard hall doorway;'),
-          `the street's description: ${description}`);
+    check(description.includes('Keys 1 to 5 shoot, left to right.'), `the street's description: ${description}`);
     check((await ring(page)).style === 'none', 'a ring around the street');
-    // A person watching the street: a gangster on the right is shot at once; those on the left
-    // are left to fire first, to hear where their shots come from.
+    // A player listening to the street: a place's sound says where a gangster has come, by where
+    // it is heard; his key is pressed at the next look (a sixth of a second on). One on the right
+    // is shot at once; those on the left are left to fire first, to hear where their shots come
+    // from, and shot at the soft sound that says they are still there.
     let keysPressed = 0;
     let heardLeft = false;
     let scored = false;
     let checkedShowing = false;
     let ended = null;
+    let cuesHeard = 0;
+    let reminders = 0;  // soft ones, of a gangster still there
+    const waiting = new Set();  // keys of places heard and not yet shot at
     const deadline = Date.now() + 150000;
     while (Date.now() < deadline) {
         ended = await boxTitle(page);
         if (ended) {
             break;
         }
-        heardLeft = heardLeft || (await page.evaluate(() => window.quorvane.audio().pans)).some((p) => p < 0);
+        const heard = await sounds(page);
         const now = await places(page);
+        for (const s of heard.filter((h) => h.n > seen)) {
+            if (s.url === 'Sounds/gunshot2.wav') {
+                heardLeft = heardLeft || s.pan < 0;
+                continue;
+            }
+            const cue = cues.find((c) => c.url === s.url);
+            check(cue && near(s.pan, cue.pan), `a sound heard in the round: ${JSON.stringify(s)}`);
+            check(s.volume === 1 || s.volume === 0.25, `a place's sound at volume ${s.volume}`);
+            reminders += s.volume === 0.25 ? 1 : 0;
+            // He came, or is still there, where the sound says: the page shows him there, unless
+            // he was shot between the sound and this look.
+            check(now[cue.key - 1].shows || !waiting.has(cue.key) && keysPressed > 0,
+                  `${s.url} heard, and nobody shows at key ${cue.key}: ${JSON.stringify(now)}`);
+            cuesHeard++;
+            waiting.add(cue.key);
+        }
+        seen = Math.max(seen, ...heard.map((h) => h.n));
         // Once a shot has scored and a shot from the left was heard, the gang is let win: the
         // round ends in seconds rather than its 90.
-        const showing = scored && heardLeft ? [] : now.filter((p) => p.shows && (p.key > 2 || heardLeft));
-        if (showing.length > 0 && !checkedShowing) {
+        const shooting = scored && heardLeft ? [] : [...waiting].filter((key) => key > 2 || heardLeft);
+        if (shooting.length > 0 && !checkedShowing) {
             checkedShowing = true;
-            check(showing[0].name.startsWith('Shoot: Gangster'), `a gangster reads as ${showing[0].name}`);
+            const name = now[shooting[0] - 1].name;
+            check(name.startsWith('Shoot: Gangster'), `a gangster reads as ${name}`);
             await accessible(page, 'the street with a gangster showing, keyboard play on');
         }
-        for (const p of showing) {
-            await page.keyboard.press(keysPressed % 2 === 0 ? `Digit${p.key}` : `Numpad${p.key}`);
+        for (const key of shooting) {
+            await page.keyboard.press(keysPressed % 2 === 0 ? `Digit${key}` : `Numpad${key}`);
             keysPressed++;
+            waiting.delete(key);
         }
         if (!scored && keysPressed > 0) {
             scored = (await label(page, 'lblScore')) !== 'Score: 0';
@@ -162,15 +232,19 @@ await step('keyboard play, switched on by keys, kept across a reload, and a whol
         await page.waitForTimeout(150);
     }
     check(ended === 'You Win!' || ended === 'You Lost!', `the round ended with ${ended}`);
-    check(scored, `the score never changed after ${keysPressed} keys pressed at gangsters`);
-    const pans = await page.evaluate(() => window.quorvane.audio().pans);
-    check(pans.some((p) => p < 0), `no gunshot from the left: ${pans.join(', ')}`);
-    check(pans.some((p) => p === 0), `no shot of the player's from the middle: ${pans.join(', ')}`);
+    check(scored, `the score never changed after ${keysPressed} keys pressed at the places heard`);
+    // The gang is let win at the end: its gangsters stay, and their places are heard again, softly.
+    check(reminders > 0, `no place heard again at a quarter of its volume in ${cuesHeard} places' sounds`);
+    const gunshots = (await sounds(page)).filter((s) => s.url === 'Sounds/gunshot2.wav').map((s) => s.pan);
+    check(gunshots.some((p) => p < 0), `no gunshot from the left: ${gunshots.join(', ')}`);
+    check(gunshots.some((p) => p === 0), `no shot of the player's from the middle: ${gunshots.join(', ')}`);
     const said = await page.evaluate(() => window.saidInTest);
-    check(said.some((s) => /^Gangster .*, key [1-5]\./.test(s)), `no gangster announced with his key: ${said.join(' | ')}`);
-    // A newer score waiting to be said takes the place of an older one.
-    check(said.some((s) => /Gangster down, score [1-9][0-9]*\./.test(s)), `no hit announced: ${said.join(' | ')}`);
-    check(said[said.length - 1].startsWith(`${ended} Score `), `the end announced as ${said[said.length - 1]}`);
+    // By ear, a gangster's coming is his place's sound, never words; the reader hears the score,
+    // the health when it changes and the clock; the end is the end box's, which it reads.
+    check(!said.some((s) => s.includes('Gangster')), `a gangster's coming said in words: ${said.join(' | ')}`);
+    check(said.some((s) => /(^| )Score [1-9][0-9]*\./.test(s)), `no hit told: ${said.join(' | ')}`);
+    check(ended === 'You Win!' || said.some((s) => /(^| )Health [0-9]\./.test(s)), `no hit taken told: ${said.join(' | ')}`);
+    check(!said.some((s) => s.includes(ended)), `the end said besides its box: ${said.join(' | ')}`);
     await page.screenshot({ path: path.join(shots, 'keyboard-round-end.png') });
     await accessible(page, 'the end box');
     await page.keyboard.press('Enter');
@@ -192,7 +266,8 @@ await step('keyboard play, switched on by keys, kept across a reload, and a whol
         await page.keyboard.press('Enter');
     }
     await waitForScreen(page, 'frmTitle');
-    console.log(`    ${keysPressed} keys at gangsters, "${ended}", ${said.length} things said`);
+    console.log(`    ${cuesHeard} places' sounds heard (${reminders} soft), ${keysPressed} keys pressed at them, "${ended}", ` +
+                `${said.length} things said`);
     watching.clean('the game');
     await context.close();
 });
@@ -233,6 +308,7 @@ await step('without keyboard play the number keys change nothing; ?keys=1 switch
     await page.waitForTimeout(300);
     equal([await label(page, 'lblScore'), await label(page, 'lblBullets')], ['Score: 0', 'Bullet: 0'],
           'the score and the shots after the number keys');
+
     watching.clean('the game');
     await context.close();
 
@@ -243,6 +319,49 @@ await step('without keyboard play the number keys change nothing; ?keys=1 switch
     const keyed = await asked.page.evaluate(() => document.querySelector('.window').getAttribute('aria-label'));
     check(keyed.includes('Keys 1 to 5'), `the street's description with ?keys=1: ${keyed}`);
     await asked.context.close();
+});
+
+await step('the music switch: the title music silent at once, kept for the tab, on in a new tab', async () => {
+    const { context, page, watching } = await open();
+    const music = () => page.evaluate(() => document.getElementById('music-toggle').getAttribute('aria-pressed'));
+    const heard = async (volume, what) => {
+        try {
+            await page.waitForFunction((v) => window.quorvane.audio().musicVolume === v, volume, { timeout: 10000 });
+        } catch {
+            check(false, `${what}: the title music at ${JSON.stringify(await page.evaluate(() => window.quorvane.audio()))}`);
+        }
+    };
+    equal(await music(), 'true', 'the music in a fresh tab');
+    for (let i = 0; i < 4; i++) {
+        await page.keyboard.press('Tab');
+    }
+    equal(await focused(page), 'music-toggle', 'the focus on the music switch');
+    check((await page.evaluate(() => getComputedStyle(document.getElementById('keys-help')).display)) === 'none',
+          'what the keys do shows beside the music switch without keyboard play');
+    await page.keyboard.press('Space');  // the first gesture: the title music starts, silent
+    equal(await music(), 'false', 'the music after Space');
+    await heard(0, 'switched off');
+    // Without keyboard play the page's output rests a moment after its last sound (none yet).
+    await page.waitForFunction(() => window.quorvane.audio().output === 'suspended', null, { timeout: 10000 })
+        .catch(async () => check(false, `the output without keyboard play: ${await page.evaluate(() => window.quorvane.audio().output)}`));
+    await accessible(page, 'the title with the music off');
+    await page.keyboard.press('Space');
+    equal(await music(), 'true', 'the music after Space again');
+    await heard(1, 'switched on again');
+    await page.keyboard.press('Space');
+    await heard(0, 'switched off again');
+    // The tab keeps it; a new tab does not.
+    await page.reload();
+    await waitForScreen(page, 'frmTitle');
+    equal(await music(), 'false', 'the music after a reload');
+    await page.mouse.click(5, 5);
+    await heard(0, 'after a reload');
+    watching.clean('the game');
+    await context.close();
+    const fresh = await open();
+    equal(await fresh.page.evaluate(() => document.getElementById('music-toggle').getAttribute('aria-pressed')), 'true',
+          'the music in another tab');
+    await fresh.context.close();
 });
 
 await step('the focus shows on ">" after a click, never around the street; the help boxes pass axe-core', async () => {

@@ -500,7 +500,7 @@ await step('a real round: gangsters shot where they show, the score up, the pips
     check(/^Health: ([0-9]) of 10 \(\1 of 10\)$/.test(await health()), `the health meter never fell: ${await health()}`);
     await screenshot(p, 'round-end');
     const trace = await p.evaluate(() => window.quorvane.trace);
-    check(trace.some((t) => t.name === 'gunshot'), 'no gunshot started');
+    check(trace.some((t) => t.name === 'sound' && t.url === 'Sounds/gunshot2.wav'), 'no gunshot started');
     check(trace.some((t) => t.name === 'click'), 'no click traced');
     // The broken picture: the built-in one in its place, and one console line.
     const lines = round.consoleLines.filter((l) => l.includes('cannot show picture'));

@@ -28,6 +28,22 @@ export function launchChromium() {
     });
 }
 
+// Debian's Chromium, headless, heard: it plays to the sound server of the environment (a
+// private PulseAudio server, for the tests and the bench) as a player's browser plays to their
+// desktop's. Started by Puppeteer without its --mute-audio: Playwright's Chromium, even without
+// that switch, never opened an output on PulseAudio here (no audio service ever started), where
+// Puppeteer's plays.
+export async function launchChromiumHeard() {
+    const { default: puppeteer } = await import('puppeteer-core');
+    return puppeteer.launch({
+        executablePath: process.env.VQ_CHROMIUM || '/usr/bin/chromium',
+        headless: true,
+        ignoreDefaultArgs: ['--mute-audio'],
+        args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+               '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    });
+}
+
 // Debian's Firefox ESR, headless, driven over WebDriver BiDi.
 export async function launchFirefox() {
     const { default: puppeteer } = await import('puppeteer-core');

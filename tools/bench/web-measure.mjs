@@ -1,8 +1,10 @@
 // Measures the browser edition in Debian's headless Chromium, served from 127.0.0.1, and prints
 // the browser edition's rows of ./bench's table. tools/bench/web.sh builds the site and runs this.
 //
-// Usage: node web-measure.mjs --site DIR [--desktop FIGURES]
+// Usage: node web-measure.mjs --site DIR [--desktop FIGURES] [--ear DIR]
 //   FIGURES: key=value lines that tools/bench/measure.sh writes for the column beside ours.
+//   DIR: the rounds played by ear (tools/bench/web.sh): round-N.log each, and round-N.json for
+//   each round that came to its end (tests/web/ear.mjs's --result).
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
@@ -284,7 +286,7 @@ for (let i = 0; i < HITS; i++) {
     await game.page.waitForTimeout(300);  // the gunshot of a resting output starts once it woke
     const figures = await game.page.evaluate((frameAt) => {
         const press = window.vqBench.presses[window.vqBench.presses.length - 1];
-        const shot = window.quorvane.trace.find((t) => t.name === 'gunshot' && t.time >= press.time);
+        const shot = window.quorvane.trace.find((t) => t.name === 'sound' && t.url === 'Sounds/gunshot2.wav' && t.time >= press.time);
         const slow = window.vqBench.slowEvents.find((e) => Math.abs(e.time - press.time) < 1);
         return { output: press.output, shot: shot ? shot.time - press.time : NaN,
                  frame: frameAt - press.time, slow: slow ? slow.duration : 0 };
@@ -299,6 +301,34 @@ const slowFrames = hits.filter((h) => h.slow >= 16).length;
 
 await browser.close();
 server.close();
+
+// --- rounds by ear ---------------------------------------------------------------------------
+
+// Each round played by ear counts as won as the test holds it: "You Win!" with no more shots
+// missed than hit. In them, from each gangster's appearance (the game's timer, due then) to his
+// place's sound at the output, by the output's own timestamps.
+const ear = { rounds: 0, won: 0, shots: 0, missed: 0, appearances: 0, delays: [], resting: [], output: [] };
+if (options.ear && fs.existsSync(options.ear)) {
+    for (const file of fs.readdirSync(options.ear)) {
+        if (!/^round-[0-9]+\.log$/.test(file)) {
+            continue;
+        }
+        ear.rounds++;
+        const result = path.join(options.ear, file.replace(/\.log$/, '.json'));
+        if (!fs.existsSync(result)) {
+            continue;
+        }
+        const r = JSON.parse(fs.readFileSync(result, 'utf8'));
+        const missed = r.shots - r.score;
+        ear.won += r.won && missed <= r.score ? 1 : 0;
+        ear.shots += r.shots;
+        ear.missed += missed;
+        ear.appearances += r.appearances;
+        ear.delays.push(...r.delays);
+        ear.resting.push(...r.resting);
+        ear.output.push(...r.output);
+    }
+}
 
 // --- the table -------------------------------------------------------------------------------
 
@@ -356,6 +386,16 @@ row('input: hit to frame without him p90', ms(quantile(frames, 0.9)), d('paint_p
     '< 16 ms', verdict(quantile(frames, 0.9) < 16));
 row('input: hits framed 16 ms+ (Event Timing)', `${slowFrames} of ${hits.length}`, '', '', '', '0',
     verdict(slowFrames === 0));
+if (ear.rounds > 0) {
+    row('rounds won by ear', `${ear.won} of ${ear.rounds}`,
+        'ear_rounds' in desktop ? `${desktop.ear_won} of ${desktop.ear_rounds}` : '',
+        `${ear.missed} of ${ear.shots} shots missed`, '', `${ear.rounds} of ${ear.rounds}`,
+        verdict(ear.won === ear.rounds));
+    row('appearance to cue at the output p50', ms(median(ear.delays)), d('cue_p50', ms),
+        `${ear.delays.length} of ${ear.appearances} heard, ${ear.resting.length} woke`, '', '', '');
+    row('appearance to cue at the output p90', ms(quantile(ear.delays, 0.9)), d('cue_p90', ms),
+        `${ms(median(ear.output))} p50 by the page`, '', '< 50 ms', verdict(quantile(ear.delays, 0.9) < 50));
+}
 console.log('');
 console.log('Desktop: the same figures of the desktop build from this run of ./bench (its table above):');
 console.log('  start-up to its title window mapped, CPU of its process, and its own trace from the mouse');
@@ -365,3 +405,12 @@ console.log('  AudioBufferSourceNode.start(), after waking the output where it r
 console.log('  the output latency later. "frame without him" ends in a task queued from the callback of');
 console.log('  the first frame after the page hid him, so once that frame is produced; Event Timing counts');
 console.log('  the hits whose press took 16 ms or more to a presented frame, by the browser\'s own clock.');
+if (ear.rounds > 0) {
+    console.log('By ear: rounds of keyboard play (?keys=1) by the listening player of tests/web/ear.sh, who hears');
+    console.log('  only what Chromium plays to a private PulseAudio sink; won: "You Win!" with no more shots missed');
+    console.log('  than hit. "appearance to cue": from the time the game\'s timer was due for the tick in which a');
+    console.log('  gangster appeared to his place\'s sound beginning at the sink, as the player heard it (its clock');
+    console.log('  tied to the page\'s by its keys, at most the quickest key\'s few ms late); "by the page": to the');
+    console.log('  first sample as the AudioContext\'s output timestamp puts it; "woke": the output rested and');
+    console.log('  woke for it (in keyboard play the page keeps it awake).');
+}

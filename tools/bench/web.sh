@@ -4,7 +4,9 @@
 # before the title and with all four tracks, the title music after the first key, CPU of the
 # browser's processes on the title screen and in a round, and for hits on gangsters the time to
 # the gunshot's start (from a resting output and from a running one) and to the first frame
-# without the gangster; then Lighthouse's mobile scores (web-lighthouse.mjs).
+# without the gangster; rounds of keyboard play by ear (tests/web/ear.sh, EAR_ROUNDS of them, 5
+# by default, some two minutes each) and, in them, each gangster's appearance to his place's
+# sound at the output; then Lighthouse's mobile scores (web-lighthouse.mjs).
 #
 # Usage: tools/bench/web.sh [--native DIR] [--out DIR] [--desktop FIGURES]
 #   (defaults: build/bench, build/bench-web; FIGURES from tools/bench/measure.sh, for a desktop
@@ -29,7 +31,21 @@ scripts/web.sh --native "$native" --out "$out" >"$out.log" 2>&1 || { cat "$out.l
 driver="$out/bench-driver"
 tests/web/install-driver.sh "$driver"
 cp tools/bench/web-measure.mjs tests/web/site.mjs scripts/serve-site.mjs "$driver/"
-node "$driver/web-measure.mjs" --site "$out/site" ${desktop:+--desktop "$desktop"}
+
+# Rounds played by ear, each by the listening player through a private PulseAudio sink, as the
+# test plays one: each round's verdict and the page's timings of the places' sounds, for the
+# table. A round that fails is a round not won, and the bench goes on.
+ear="$out/ear"
+rm -rf "$ear"
+mkdir -p "$ear"
+for round in $(seq "${EAR_ROUNDS:-5}"); do
+    echo "bench: a round by ear, $round of ${EAR_ROUNDS:-5}" >&2
+    tests/web/ear.sh "$out/site" "$out/ear-work" --result "$ear/round-$round.json" \
+        >"$ear/round-$round.log" 2>&1 || true
+    cp "$out/ear-work/ear.log" "$ear/round-$round-ear.log" 2>/dev/null || true
+done
+
+node "$driver/web-measure.mjs" --site "$out/site" ${desktop:+--desktop "$desktop"} --ear "$ear"
 
 # Lighthouse, pinned by its lockfile, installed once beside the site.
 lighthouse="$out/lighthouse"

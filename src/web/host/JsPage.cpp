@@ -41,14 +41,17 @@ EM_ASYNC_JS(char*, vq_js_open_box, (int kind, const char* title, const char* tex
 EM_JS(void, vq_js_beep, (), {
     Module.page.beep();
 });
-EM_JS(void, vq_js_play_music, (const char* url, double generation), {
-    Module.page.playMusic(UTF8ToString(url), generation);
+EM_JS(void, vq_js_play_music, (const char* url, double generation, double volume), {
+    Module.page.playMusic(UTF8ToString(url), generation, volume);
 });
 EM_JS(void, vq_js_stop_music, (), {
     Module.page.stopMusic();
 });
-EM_JS(void, vq_js_play_sound, (const char* url, double balance), {
-    Module.page.playSound(UTF8ToString(url), balance);
+EM_JS(void, vq_js_set_music_volume, (double volume), {
+    Module.page.setMusicVolume(volume);
+});
+EM_JS(void, vq_js_play_sound, (const char* url, double balance, double volume), {
+    Module.page.playSound(UTF8ToString(url), balance, volume);
 });
 EM_JS(void, vq_js_arm_timer, (double delay), {
     Module.page.armTimer(delay);
@@ -140,16 +143,20 @@ void JsPage::beep() {
     vq_js_beep();
 }
 
-void JsPage::playMusic(const std::string& url, std::uint64_t generation) {
-    vq_js_play_music(url.c_str(), static_cast<double>(generation));
+void JsPage::playMusic(const std::string& url, std::uint64_t generation, float volume) {
+    vq_js_play_music(url.c_str(), static_cast<double>(generation), static_cast<double>(volume));
 }
 
 void JsPage::stopMusic() {
     vq_js_stop_music();
 }
 
-void JsPage::playSound(const std::string& url, float balance) {
-    vq_js_play_sound(url.c_str(), static_cast<double>(balance));
+void JsPage::setMusicVolume(float volume) {
+    vq_js_set_music_volume(static_cast<double>(volume));
+}
+
+void JsPage::playSound(const std::string& url, float balance, float volume) {
+    vq_js_play_sound(url.c_str(), static_cast<double>(balance), static_cast<double>(volume));
 }
 
 void JsPage::armTimer(Millis delay) {

@@ -19,9 +19,10 @@ public:
     std::optional<std::string> openBox(BoxKind kind, const std::string& title,
                                        const std::string& text) override;
     void beep() override;
-    void playMusic(const std::string& url, std::uint64_t generation) override;
+    void playMusic(const std::string& url, std::uint64_t generation, float volume) override;
     void stopMusic() override;
-    void playSound(const std::string& url, float balance) override;
+    void setMusicVolume(float volume) override;
+    void playSound(const std::string& url, float balance, float volume) override;
     void armTimer(Millis delay) override;
     void cancelTimer() override;
     std::optional<PictureStatus> picture(const std::string& url) override;

@@ -58,15 +58,18 @@ public:
                                                const std::string& text) = 0;
     virtual void beep() = 0;
 
-    // The title music: starts the track at `url` from its beginning, in place of any other.
-    // The page reports its length, or why it cannot play it, and its end, each with the same
-    // generation.
-    virtual void playMusic(const std::string& url, std::uint64_t generation) = 0;
+    // The title music: starts the track at `url` from its beginning, in place of any other, at
+    // `volume` (0 silent to 1 as recorded). The page reports its length, or why it cannot play
+    // it, and its end, each with the same generation.
+    virtual void playMusic(const std::string& url, std::uint64_t generation, float volume) = 0;
     virtual void stopMusic() = 0;
+    // The track started last is heard at `volume` from now on, at once.
+    virtual void setMusicVolume(float volume) = 0;
     // A short sound, started at once over whatever plays, from `balance` across the stereo field
-    // (-1 left, 0 the middle, 1 right). The page decodes each short sound of the site once,
-    // ahead of time, and reports its length or why it cannot play it.
-    virtual void playSound(const std::string& url, float balance) = 0;
+    // (-1 left, 0 the middle, 1 right), at `volume` (0 silent to 1 as recorded). The page decodes
+    // each short sound of the site once, ahead of time, and reports its length or why it cannot
+    // play it.
+    virtual void playSound(const std::string& url, float balance, float volume) = 0;
 
     // The one timer: wakes the host after `delay` milliseconds, in place of any earlier arming.
     virtual void armTimer(Millis delay) = 0;

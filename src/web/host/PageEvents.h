@@ -51,6 +51,11 @@ struct ActionPerformed {
 struct KeyboardPlaySet {
     bool on = false;
 };
+// The player switched the title music on or off on the page, or came back to a tab that had it
+// off.
+struct MusicSet {
+    bool on = true;
+};
 // The one timer went off.
 struct TimerFired {};
 // Whether the page is hidden, whether its window has the focus, and whether the page covers the
@@ -80,8 +85,8 @@ struct SoundFailed {
 };
 
 using PageEvent = std::variant<ButtonClicked, MenuItemChosen, CtrlXPressed, ClientPressed,
-                               NumberKeyPressed, ActionPerformed, KeyboardPlaySet, TimerFired,
-                               PresenceChanged, MusicEnded, SoundLoaded, SoundFailed>;
+                               NumberKeyPressed, ActionPerformed, KeyboardPlaySet, MusicSet,
+                               TimerFired, PresenceChanged, MusicEnded, SoundLoaded, SoundFailed>;
 
 // The page's events as it hands them over: an array of objects, each with its "type" (see
 // channel.js). `Tree` reads them (PageValues.h says what a Tree is; for reading it also has
@@ -152,6 +157,9 @@ std::vector<PageEvent> eventsOf(Tree& t, const typename Tree::Value& events) {
                 ActionPerformed{text(e, "screen"), text(e, "control"), text(e, "action")});
         } else if (type == "keyboardPlay") {
             out.emplace_back(KeyboardPlaySet{flag(e, "on", false)});
+        } else if (type == "music") {
+            // The music is on unless the page says it is off.
+            out.emplace_back(MusicSet{flag(e, "on", true)});
         } else if (type == "timer") {
             out.emplace_back(TimerFired{});
         } else if (type == "presence") {

@@ -52,6 +52,8 @@ void WebHost::handle(const PageEvent& event) {
                 perform(e.screen, e.control, e.action);
             } else if constexpr (std::is_same_v<E, KeyboardPlaySet>) {
                 setKeyboardPlay(e.on);
+            } else if constexpr (std::is_same_v<E, MusicSet>) {
+                setMusicOn(e.on);
             } else if constexpr (std::is_same_v<E, TimerFired>) {
                 wake();
             } else if constexpr (std::is_same_v<E, PresenceChanged>) {
@@ -74,7 +76,8 @@ void WebHost::holdOrDrop(const PageEvent& event) {
         heldMusicEnds_.push_back(end->generation);
     } else if (std::holds_alternative<SoundLoaded>(event) ||
                std::holds_alternative<SoundFailed>(event) ||
-               std::holds_alternative<KeyboardPlaySet>(event)) {
+               std::holds_alternative<KeyboardPlaySet>(event) ||
+               std::holds_alternative<MusicSet>(event)) {
         // News of a file, or the player's way of playing, not input: neither runs a handler,
         // and the switch the player made stays made.
         handle(event);
@@ -197,12 +200,23 @@ void WebHost::setKeyboardPlay(bool on) {
         return;
     }
     game_.shell().setKeyboardPlay(on);
+    game_.shell().setReaderListening(on);
     if (front_) {
         const Screen& s = game_.screen(*front_);
         if (s.loaded()) {
             page_.describeScreen(s.design().name, s.accessibleDescription());
         }
     }
+    // The screen on view may show what changed with it.
+    sync();
+}
+
+void WebHost::setMusicOn(bool on) {
+    if (ended()) {
+        return;
+    }
+    game_.shell().setMusicOn(on);
+    sync();
 }
 
 void WebHost::setAway(bool away) {

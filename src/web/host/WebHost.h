@@ -63,8 +63,11 @@ public:
     void perform(const std::string& screen, const std::string& control, const std::string& action);
 
     // The player switched keyboard play on or off: the game plays by it, and the screen on view
-    // is described anew to a screen reader.
+    // is described anew to a screen reader. A page cannot tell whether a screen reader listens;
+    // a player who asks for keyboard play is taken to be listening to one.
     void setKeyboardPlay(bool on);
+    // The player switched the title music on or off.
+    void setMusicOn(bool on);
 
     // The page is hidden or the game has lost the focus (true), or the player is back. As on
     // the desktop, the round waits while the player is away; other screens go on.

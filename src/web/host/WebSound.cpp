@@ -7,8 +7,8 @@
 
 namespace vq::web {
 
-// One of the players the screens own (mmcBG, mmcGunshot): the commands' rules are
-// CommandPlayer's, as on the desktop; here they meet the page's Web Audio.
+// One of the players the screens own (mmcBG, mmcGunshot, the places' cues): the commands' rules
+// are CommandPlayer's, as on the desktop; here they meet the page's Web Audio.
 class WebPlayer : public media::CommandPlayer {
 public:
     explicit WebPlayer(WebSound& sound) : CommandPlayer(sound.music_), sound_(sound) {}
@@ -30,8 +30,17 @@ private:
     bool prepareTrack() override { return !sound_.soundless_.contains(*opened_); }
 
     bool startTrack(std::uint64_t generation) override {
-        sound_.page_.playMusic(*opened_, generation);
+        track_ = generation;
+        sound_.page_.playMusic(*opened_, generation, volume());
         return true;
+    }
+
+    // Only the track this player started last, while no other start or stop has come since,
+    // is its own to turn up or down: the page's one track may be another player's by now.
+    void volumeChanged() override {
+        if (track_ && *track_ == sound_.music_.generation()) {
+            sound_.page_.setMusicVolume(volume());
+        }
     }
 
     void haltTrack() override { sound_.page_.stopMusic(); }
@@ -40,12 +49,13 @@ private:
 
     void playOnce() override {
         if (!sound_.soundless_.contains(*opened_)) {
-            sound_.page_.playSound(*opened_, balance());
+            sound_.page_.playSound(*opened_, balance(), volume());
         }
     }
 
     WebSound& sound_;
-    std::optional<std::string> opened_;  // the file beside the page, once opened
+    std::optional<std::string> opened_;   // the file beside the page, once opened
+    std::optional<std::uint64_t> track_;  // the generation of the last track it started
 };
 
 WebSound::WebSound(Page& page, const MediaManifest& manifest, std::string appFolder)

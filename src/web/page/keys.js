@@ -1,68 +1,86 @@
-// Keyboard play: a player who does not use a mouse switches it on with the page's own control
-// beside the game (or comes with ?keys=1 in the address), and it stays on for the tab, across
-// reloads. The page only keeps the switch and tells the game; what the keys do is the game's.
+// The player's two switches beside the game. Keyboard play: a player who does not use a mouse
+// switches it on (or comes with ?keys=1 in the address). Music: the title music on or off. Each
+// stays as the player left it for the tab, across reloads, and no longer: a new tab starts with
+// keyboard play off and the music on. The page only keeps the switches and tells the game; what
+// the keys do, and how loud the music plays, is the game's.
 //
-// The control stands outside the screen: in the room the fitted screen leaves beside or below
-// it, or, where the screen fills the viewport, out of sight until the keyboard reaches it.
-
-const STORED = 'vq-keyboard-play';
+// The switches stand outside the screen: in the room the fitted screen leaves beside or below
+// it, or, where the screen fills the viewport, out of sight until the keyboard reaches them.
 
 const area = document.getElementById('keys');
-const toggle = document.getElementById('keys-toggle');
-let tell = () => {};
 
-function remembered() {
-    const asked = new URLSearchParams(location.search).get('keys');
-    if (asked === '1' || asked === '0') {
-        return asked === '1';
-    }
-    try {
-        return sessionStorage.getItem(STORED) === '1';
-    } catch (error) {
-        return false;  // storage refused: off, as for a new tab
-    }
-}
-
-let on = remembered();
-
-function show() {
-    toggle.setAttribute('aria-pressed', String(on));
-    area.classList.toggle('on', on);
-}
-
-function keep() {
-    try {
-        sessionStorage.setItem(STORED, on ? '1' : '0');
-    } catch (error) {
-        // Not kept: this page still plays by keys until it is left.
-    }
-}
-
-toggle.addEventListener('click', () => {
-    on = !on;
+// A switch kept in the tab's storage under `stored`, `otherwise` in a new tab, or as `asked` by
+// the address if it says so; `shown(on)` follows it on the page.
+function makeSwitch(button, stored, { otherwise, asked = null, shown = () => {} }) {
+    const remembered = () => {
+        if (asked === '1' || asked === '0') {
+            return asked === '1';
+        }
+        try {
+            const kept = sessionStorage.getItem(stored);
+            return kept === null ? otherwise : kept === '1';
+        } catch (error) {
+            return otherwise;  // storage refused: as for a new tab
+        }
+    };
+    const sw = { on: remembered(), tell: () => {} };
+    const keep = () => {
+        try {
+            sessionStorage.setItem(stored, sw.on ? '1' : '0');
+        } catch (error) {
+            // Not kept: this page still plays so until it is left.
+        }
+    };
+    const show = () => {
+        button.setAttribute('aria-pressed', String(sw.on));
+        shown(sw.on);
+    };
+    button.addEventListener('click', () => {
+        sw.on = !sw.on;
+        keep();
+        show();
+        sw.tell(sw.on);
+    });
     keep();
     show();
-    tell(on);
+    return sw;
+}
+
+const keys = makeSwitch(document.getElementById('keys-toggle'), 'vq-keyboard-play', {
+    otherwise: false,
+    asked: new URLSearchParams(location.search).get('keys'),
+    // What the keys do shows while keyboard play is on.
+    shown: (on) => area.classList.toggle('on', on),
 });
-keep();
-show();
+const music = makeSwitch(document.getElementById('music-toggle'), 'vq-music', { otherwise: true });
 
 export function keyboardPlay() {
-    return on;
+    return keys.on;
 }
 
-// `told(on)` hears every switch the player makes.
+// `told(on)` hears every switch of keyboard play the player makes.
 export function onKeyboardPlay(told) {
-    tell = told;
+    keys.tell = told;
 }
 
-// The screen now stands at `rect` (CSS px, in the viewport): the control goes where it covers
+export function musicOn() {
+    return music.on;
+}
+
+// `told(on)` hears every switch of the music the player makes.
+export function onMusic(told) {
+    music.tell = told;
+}
+
+// The screen now stands at `rect` (CSS px, in the viewport): the switches go where they cover
 // none of it, at the bottom of the room left of the screen or below it, or above it; where there
-// is no such room, it waits out of sight until the keyboard brings the focus to it.
+// is no such room, they wait out of sight until the keyboard brings the focus to them.
 export function placeKeys(rect) {
     const vh = document.documentElement.clientHeight;
     const margin = 8;
-    const narrowest = 120;  // room for the switch, and what the keys do in a few short lines
+    // Room for the switches, one above the other where they do not fit side by side, and what
+    // the keys do in a few short lines.
+    const narrowest = 120;
     area.classList.remove('tucked');
     area.style.top = '';
     area.style.bottom = `${margin}px`;

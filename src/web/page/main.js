@@ -4,7 +4,7 @@
 
 import { ask, connect, disconnect, listen, run, send, takeEvents } from './channel.js';
 import { boxOpen, openBox } from './boxes.js';
-import { keyboardPlay, onKeyboardPlay } from './keys.js';
+import { keyboardPlay, musicOn, onKeyboardPlay, onMusic } from './keys.js';
 import { closeMenu, menuKey, menuOpen, pressed } from './menus.js';
 import {
     decodeRunTimePictures, fetchRunTimePictures, inspect as inspectPicture, prefetchBuiltIns, runTimePicture,
@@ -15,7 +15,7 @@ import {
     updateControls,
 } from './screens.js';
 import * as sound from './sound.js';
-import { trace } from './trace.js';
+import { mark, trace } from './trace.js';
 
 let manifest = { files: [], tracks: {} };
 let ended = false;
@@ -93,7 +93,14 @@ window.addEventListener('keydown', (event) => {
     menuKey(event, screen.menus, letter);
 }, true);
 
-onKeyboardPlay((on) => send({ type: 'keyboardPlay', on }));
+// Played by ear, a place's sound must start the moment its gangster appears: in keyboard play the
+// output does not rest between sounds (sound.js).
+onKeyboardPlay((on) => {
+    sound.keepAwake(on);
+    send({ type: 'keyboardPlay', on });
+});
+sound.keepAwake(keyboardPlay());
+onMusic((on) => send({ type: 'music', on }));
 
 let touching = false;  // the last press was a finger's
 
@@ -119,8 +126,10 @@ let timer = 0;
 
 function armTimer(delay) {
     clearTimeout(timer);
+    const due = performance.now() + delay;
     timer = setTimeout(() => {
         timer = 0;
+        mark('timer', undefined, { due });
         send({ type: 'timer' });
     }, delay);
 }
@@ -168,6 +177,7 @@ const page = {
     beep: sound.beep,
     playMusic: sound.playMusic,
     stopMusic: sound.stopMusic,
+    setMusicVolume: sound.setMusicVolume,
     playSound: sound.playSound,
     armTimer,
     cancelTimer,
@@ -216,6 +226,7 @@ async function start() {
     run('vq_start', ['string'], [manifest.files.join('\n')]);
     tellPresence();
     send({ type: 'keyboardPlay', on: keyboardPlay() });
+    send({ type: 'music', on: musicOn() });
     // The game says what the run-time pictures' bytes are, so they are decoded once it is here;
     // what the player does meanwhile waits for them, since the round asks for them.
     await decodeRunTimePictures();

@@ -1,21 +1,25 @@
-// Sound. The game decides what plays and whether a file can be played (WebSound.cpp); the page
-// starts and stops when told, and says how long each file it fetched is, why it could not
-// fetch or decode one, and when a track has ended. Short sounds (the gunshot) are decoded once
-// and started on Web Audio, with the lowest latency the browser gives; the title tracks stream
-// through a media element, which starts at once without decoding a whole track first.
+// Sound. The game decides what plays, how loud, and whether a file can be played (WebSound.cpp);
+// the page starts and stops when told, and says how long each file it fetched is, why it could
+// not fetch or decode one, and when a track has ended. Short sounds (the gunshot, the places'
+// cues) are decoded once and started on Web Audio, with the lowest latency the browser gives;
+// the title tracks stream through a media element, which starts at once without decoding a
+// whole track first.
 
 import { send } from './channel.js';
-import { mark } from './trace.js';
+import { mark, tracing } from './trace.js';
 
 const audio = {
     context: null,        // the output, made at the player's first click or key
     decoder: null,        // decodes short sounds before there is an output
     buffers: new Map(),   // url -> Promise<AudioBuffer|null>
     ready: new Map(),     // url -> AudioBuffer, once decoded
-    wanted: null,         // the track the game has started: {url, generation}
+    wanted: null,         // the track the game has started: {url, generation, volume}
     element: null,        // the media element that plays it
     lastPan: 0,           // where the last short sound stood, for tests
     pans: [],             // ... and every one before it
+    lastGain: 1,          // how loud the last short sound went out, for tests
+    sounds: [],           // the last short sounds started, for tests: {n, url, pan, volume}
+    started: 0,           // short sounds started so far (n counts them)
 };
 let manifest = { files: [], tracks: {} };
 // Browsers let a page make sound only after the player's first click or key: the title music
@@ -118,18 +122,46 @@ export function unlock(event) {
 
 // A running output costs the browser's audio threads their work at every few milliseconds,
 // sound or no sound: it rests a moment after the last short sound, and a resting output takes
-// a few milliseconds to wake for the next one.
+// some 7 to 18 ms to wake for the next one (headless Chromium on PulseAudio). In keyboard play
+// the player plays by ear, and a place's sound must start the moment its gangster appears: the
+// output is kept awake then, while the page is on view, and rests again once it is not.
 let playing = 0;
 let restTimer = 0;
+let keptAwake = false;
+
+function mayRest() {
+    return !keptAwake || document.hidden;
+}
 
 function restLater() {
     clearTimeout(restTimer);
     restTimer = setTimeout(() => {
-        if (audio.context && playing === 0 && audio.context.state === 'running') {
+        if (audio.context && playing === 0 && audio.context.state === 'running' && mayRest()) {
             audio.context.suspend();
         }
     }, 1000);
 }
+
+// Keyboard play switched on (true) or off.
+export function keepAwake(on) {
+    keptAwake = on;
+    awakeAsKept();
+}
+
+function awakeAsKept() {
+    if (!audio.context) {
+        return;  // made awake at the player's first gesture
+    }
+    if (!mayRest()) {
+        clearTimeout(restTimer);
+        if (audio.context.state === 'suspended') {
+            audio.context.resume().catch(() => {});
+        }
+    } else if (playing === 0) {
+        restLater();
+    }
+}
+document.addEventListener('visibilitychange', awakeAsKept);
 
 // An output that would not wake is asked again at the next sound.
 function withOutput(start) {
@@ -206,6 +238,7 @@ function prepareMusic() {
         }
     });
     element.src = sources[0];
+    element.volume = wanted.volume;
     audio.element = element;
     startMusic();
 }
@@ -224,9 +257,9 @@ function startMusic() {
     }, () => {});
 }
 
-export function playMusic(url, generation) {
+export function playMusic(url, generation, volume = 1) {
     stopMusic();
-    audio.wanted = { url, generation };
+    audio.wanted = { url, generation, volume: loudness(volume) };
     // The tracks are fetched once the title is drawn.
     if (titleDrawn) {
         prepareMusic();
@@ -244,41 +277,88 @@ export function stopMusic() {
     }
 }
 
-// Where a short sound stands across the stereo field, as the game says (-1 left, 0 the middle,
-// 1 right): each sound through a panner of its own, made only for a sound off the middle and
-// only where the browser has one.
-function output(context, balance) {
-    if (!balance || typeof context.createStereoPanner !== 'function') {
-        return context.destination;
+// The track started last, heard at `volume` from now on (a media element plays at any volume
+// from 0 to 1 at once, where the browser lets a page set it).
+export function setMusicVolume(volume) {
+    const level = loudness(volume);
+    if (audio.wanted) {
+        audio.wanted.volume = level;
     }
-    const panner = context.createStereoPanner();
-    panner.pan.value = Math.max(-1, Math.min(1, balance));
-    panner.connect(context.destination);
-    audio.lastPan = panner.pan.value;
-    return panner;
+    if (audio.element) {
+        audio.element.volume = level;
+    }
 }
 
-export function playSound(url, balance = 0) {
+// A volume as the game gives it, 0 to 1; anything else is heard as recorded.
+function loudness(volume) {
+    return Number.isFinite(volume) ? Math.max(0, Math.min(1, volume)) : 1;
+}
+
+// Where a short sound stands across the stereo field, as the game says (-1 left, 0 the middle,
+// 1 right), and how loud it is: each sound through a panner of its own, made only for a sound off
+// the middle and only where the browser has one, and a gain of its own only for a sound below
+// full volume, so that a sound at full volume in the middle goes straight to the output. Keeps,
+// for tests, the pan and the gain it set.
+function output(context, balance, volume) {
+    let node = context.destination;
+    audio.lastPan = 0;
+    audio.lastGain = 1;
+    if (balance && typeof context.createStereoPanner === 'function') {
+        const panner = context.createStereoPanner();
+        panner.pan.value = Math.max(-1, Math.min(1, balance));
+        panner.connect(node);
+        audio.lastPan = panner.pan.value;
+        node = panner;
+    }
+    if (volume !== 1) {
+        const gain = context.createGain();
+        gain.gain.value = volume;
+        gain.connect(node);
+        audio.lastGain = gain.gain.value;
+        node = gain;
+    }
+    return node;
+}
+
+export function playSound(url, balance = 0, volume = 1) {
     const buffer = audio.ready.get(url);
     if (!buffer || !audio.context) {
         decoded(url);  // for the next time
         return;
     }
+    const level = loudness(volume);
+    const asked = performance.now();
     withOutput((context) => {
         const source = context.createBufferSource();
         source.buffer = buffer;
-        if (!balance) {
-            audio.lastPan = 0;
-        }
-        source.connect(output(context, balance));
+        source.connect(output(context, balance, level));
         started(source);
         source.start();
-        mark('gunshot');
-        audio.pans.push(audio.lastPan);
-        if (audio.pans.length > 100) {
-            audio.pans.shift();
-        }
+        // When the sound's first sample leaves the output, on the page's clock, for the bench.
+        mark('sound', undefined, { url, volume: level, asked, at: outputTime(context) });
+        remember(audio.pans, audio.lastPan);
+        remember(audio.sounds, { n: ++audio.started, url, pan: audio.lastPan, volume: audio.lastGain });
     });
+}
+
+function remember(list, entry) {
+    list.push(entry);
+    if (list.length > 100) {
+        list.shift();
+    }
+}
+
+// A sound started now begins with the next render quantum, at the context's currentTime; the
+// output says when the sample it last played (contextTime) left it (performanceTime).
+function outputTime(context) {
+    if (!tracing || typeof context.getOutputTimestamp !== 'function') {
+        return null;
+    }
+    const stamp = context.getOutputTimestamp();
+    if (!stamp || !stamp.performanceTime) {
+        return null;
+    }
+    return stamp.performanceTime + 1000 * (context.currentTime - stamp.contextTime);
 }
 
 export function beep() {
@@ -314,14 +394,20 @@ export function afterTitle() {
     }
 }
 
-// For tests and benchmarks: what the output adds to every sound, in seconds, the track
-// playing, the short sounds decoded, and where each short sound started stood across the
-// stereo field (the pan its panner was set to).
+// For tests and benchmarks: what the output adds to every sound, in seconds, whether it is
+// running or resting ("suspended"), the track playing and how loud, the short sounds decoded,
+// where each short sound started stood across the stereo field (the pan its panner was set to),
+// and the last short sounds started (the how manyth each was, which file, where, and how loud:
+// the gain it went through).
 export function inspect() {
+    const track = audio.element && !audio.element.paused && audio.wanted;
     return {
         latency: audio.context ? (audio.context.baseLatency || 0) + (audio.context.outputLatency || 0) : null,
-        music: audio.element && !audio.element.paused && audio.wanted ? audio.wanted.url : null,
+        output: audio.context ? audio.context.state : null,
+        music: track ? audio.wanted.url : null,
+        musicVolume: track ? audio.element.volume : null,
         decoded: [...audio.ready.keys()],
         pans: [...audio.pans],
+        sounds: audio.sounds.map((s) => ({ ...s })),
     };
 }

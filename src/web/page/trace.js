@@ -1,13 +1,15 @@
-// The page's own trace (with ?trace in the address): when the player clicked, when a gunshot
-// started and when a frame showed the effect, for the benchmarks. It changes nothing.
+// The page's own trace (with ?trace in the address): when the player clicked, when the game's
+// timer was due and fired, when a short sound started (and when it left the output) and when a
+// frame showed the effect, for the benchmarks. It changes nothing.
 
-const tracing = new URLSearchParams(location.search).has('trace');
+export const tracing = new URLSearchParams(location.search).has('trace');
 
 export const trace = [];
 
-export function mark(name, time) {
+// `details` says more of the moment: which sound, say.
+export function mark(name, time, details = {}) {
     if (tracing) {
-        trace.push({ name, time: time === undefined ? performance.now() : time });
+        trace.push({ ...details, name, time: time === undefined ? performance.now() : time });
     }
 }
 
