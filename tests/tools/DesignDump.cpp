@@ -49,7 +49,7 @@ QJsonObject screenJson(const vq::Screen& screen) {
             menuItems.append(q(caption));
         }
     }
-    return {{"description", q(screen.design().description)},
+    return {{"description", q(screen.accessibleDescription())},
             {"items", items},
             {"buttons", buttons},
             {"menu_items", menuItems}};
@@ -62,6 +62,9 @@ int main() {
     for (vq::ScreenId id : vq::kAllScreens) {
         vq::fakes::FakePlatform fake;
         vq::Game game(fake.platform);
+        // As a screen reader meets the game: while one runs, keyboard play is on, and a window
+        // describes its screen for playing that way.
+        game.shell().setKeyboardPlay(true);
         game.shell().start();
         vq::fakes::walkTo(game, id);
         screens.insert(q(std::string(vq::screenName(id))), screenJson(game.screen(id)));
