@@ -78,7 +78,7 @@ LEARN_WITHIN = 0.45  # a cue begins within this long after its key
 LEARN_AGREE = 0.75  # least likeness of a hearing to the median of its place's hearings
 # Hearing in the round.
 QUIET_MS, QUIET_LEVEL = 20, 0.003  # the title music is over
-MIN_SHARE = 0.15  # a soft reminder is a quarter of a full cue (12 dB down)
+MIN_SHARE = 0.15  # a soft reminder is half a full cue (6 dB down)
 MIN_MATCH = 0.7  # likeness of what is left to the place's signature
 FULL_SHARE = 0.55  # above this, a full cue; below, a reminder
 EVENT_HOPS = 4  # a cue's onset is judged over this many frames from its first...

@@ -202,8 +202,8 @@ await step('keyboard play, switched on by keys, kept across a reload, and a whol
             }
             const cue = cues.find((c) => c.url === s.url);
             check(cue && near(s.pan, cue.pan), `a sound heard in the round: ${JSON.stringify(s)}`);
-            check(s.volume === 1 || s.volume === 0.25, `a place's sound at volume ${s.volume}`);
-            reminders += s.volume === 0.25 ? 1 : 0;
+            check(s.volume === 1 || s.volume === 0.5, `a place's sound at volume ${s.volume}`);
+            reminders += s.volume === 0.5 ? 1 : 0;
             // He came, or is still there, where the sound says: the page shows him there, unless
             // he was shot between the sound and this look.
             check(now[cue.key - 1].shows || !waiting.has(cue.key) && keysPressed > 0,
@@ -234,7 +234,7 @@ await step('keyboard play, switched on by keys, kept across a reload, and a whol
     check(ended === 'You Win!' || ended === 'You Lost!', `the round ended with ${ended}`);
     check(scored, `the score never changed after ${keysPressed} keys pressed at the places heard`);
     // The gang is let win at the end: its gangsters stay, and their places are heard again, softly.
-    check(reminders > 0, `no place heard again at a quarter of its volume in ${cuesHeard} places' sounds`);
+    check(reminders > 0, `no place heard again at half its volume in ${cuesHeard} places' sounds`);
     const gunshots = (await sounds(page)).filter((s) => s.url === 'Sounds/gunshot2.wav').map((s) => s.pan);
     check(gunshots.some((p) => p < 0), `no gunshot from the left: ${gunshots.join(', ')}`);
     check(gunshots.some((p) => p === 0), `no shot of the player's from the middle: ${gunshots.join(', ')}`);

@@ -197,8 +197,8 @@ inline constexpr std::array<float, kPositions.size()> kEarBalances = {-0.9F, -0.
                                                                       0.9F};
 // A gangster who stays is heard again, softly, at most this often.
 inline constexpr int kCueRepeatInterval = 1000;
-// ... this much quieter than when he came (12 dB).
-inline constexpr float kCueRepeatVolume = 0.25F;
+// ... this much quieter than when he came (6 dB): soft, and still heard over a gunshot's tail.
+inline constexpr float kCueRepeatVolume = 0.5F;
 
 // The key that shoots at a place in keyboard play, 1 to 5.
 constexpr int keyOf(std::size_t position) {
