@@ -26,7 +26,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 ready=$runtime/reader-listens
 /usr/bin/python3 "$here/screen_reader.py" "$shots/design.json" "$shots" "$ready" &
 reader=$!
-trap 'kill "$reader" 2>/dev/null || true; stop_all' EXIT
+trap 'explain_exit; kill "$reader" 2>/dev/null || true; stop_all' EXIT
 wait_for 20 "the screen reader did not start listening" test -e "$ready"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$game" >"$shots/accessibility.log" 2>&1 &
 GAME_PID=$!

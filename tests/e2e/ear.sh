@@ -62,7 +62,7 @@ LAUNCHER_PID=
 stop_launcher() {
     [ -n "$LAUNCHER_PID" ] && kill "$LAUNCHER_PID" 2>/dev/null || true
 }
-trap 'stop_launcher; pulseaudio --kill 2>/dev/null || true; stop_all' EXIT
+trap 'explain_exit; stop_launcher; pulseaudio --kill 2>/dev/null || true; stop_all' EXIT
 pulse_up() { pactl info >/dev/null 2>&1; }
 wait_for 10 "PulseAudio does not answer" pulse_up
 

@@ -49,7 +49,7 @@ stop_orca() {
     until orca_gone || past "$deadline"; do sleep 0.05; done
     kill -KILL "$ORCA_PID" 2>/dev/null || true
 }
-trap 'stop_orca; stop_all' EXIT
+trap 'explain_exit; stop_orca; stop_all' EXIT
 
 log=$shots/orca-debug.log
 rm -f "$log" "$shots/orca-speech.txt"

@@ -16,7 +16,7 @@ unset PULSE_SERVER
 pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
     -L "module-null-sink sink_name=game_sink" -L "module-native-protocol-unix" \
     2>"$shots/pulseaudio.log" || fail "PulseAudio did not start: $(cat "$shots/pulseaudio.log")"
-trap 'pulseaudio --kill 2>/dev/null || true; stop_all' EXIT
+trap 'explain_exit; pulseaudio --kill 2>/dev/null || true; stop_all' EXIT
 pulse_up() { pactl info >/dev/null 2>&1; }
 wait_for 10 "PulseAudio does not answer" pulse_up
 

@@ -25,7 +25,7 @@ XDG_RUNTIME_DIR=$runtime setsid weston --backend=headless-backend.so --xwayland 
     --logger-scopes=log,proto \
     >/dev/null 2>&1 &
 WESTON_PID=$!
-trap 'kill -- "-$WESTON_PID" 2>/dev/null || true; stop_all' EXIT
+trap 'explain_exit; kill -- "-$WESTON_PID" 2>/dev/null || true; stop_all' EXIT
 xwayland_display() {
     LAST_SEEN=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log" 2>/dev/null)
     [ -n "$LAST_SEEN" ]

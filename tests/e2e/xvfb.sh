@@ -39,6 +39,15 @@ wm_running() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
+# A command that fails under `set -e` ends a test without a word: the first step of every exit
+# trap says which one it was (fail() has said why already).
+explain_exit() {
+    local status=$? command=$BASH_COMMAND
+    if [ "$status" != 0 ] && [[ "$command" != exit* ]]; then
+        echo "FAIL: the test ended with status $status at: $command" >&2
+    fi
+}
+
 stop_all() {
     [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null || true
     [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
@@ -49,7 +58,7 @@ stop_all() {
         rm -rf "$d"
     done
 }
-trap stop_all EXIT
+trap 'explain_exit; stop_all' EXIT
 
 fail() {
     echo "FAIL: $*" >&2
