@@ -162,30 +162,6 @@ TEST_P(PictureFileTest, HasItsFormatAndSizeInEveryRendition) {
     EXPECT_FALSE(QFile::exists(asset("builtin/" + rendition(picture.builtIn, picture.largest + 1))));
 }
 
-// A gangster's run-time file and his built-in picture are the same picture, rendition for
-// rendition: he looks the same before his first shot, drawn from the built-in picture, and
-// after it, drawn from the file, on every screen.
-TEST_P(PictureFileTest, RunTimeRenditionsAreTheBuiltInPictures) {
-    const Picture& picture = GetParam();
-    if (picture.runtime == nullptr) {
-        GTEST_SKIP() << "no run-time file";
-    }
-    for (int scale = 1; scale <= picture.largest; ++scale) {
-        SCOPED_TRACE(scale);
-        const QImage file(asset("Pictures/" + rendition(picture.runtime, scale)));
-        const QImage builtIn(asset("builtin/" + rendition(picture.builtIn, scale)));
-        ASSERT_FALSE(file.isNull());
-        ASSERT_EQ(file.size(), builtIn.size());
-        int differing = 0;
-        for (int y = 0; y < file.height(); ++y) {
-            for (int x = 0; x < file.width(); ++x) {
-                differing += file.pixel(x, y) != builtIn.pixel(x, y) ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(differing, 0) << "pixels of the run-time file unlike the built-in picture";
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureFileTest, testing::ValuesIn(kPictures),
                          [](const testing::TestParamInfo<Picture>& param) {
                              std::string name = param.param.builtIn;
@@ -193,6 +169,31 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureFileTest, testing::ValuesIn(kPictures)
                              name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
                              return name;
                          });
+
+// A gangster's run-time file and his built-in picture are the same picture, rendition for
+// rendition: he looks the same before his first shot, drawn from the built-in picture, and
+// after it, drawn from the file, on every screen.
+TEST(ArtworkTest, RunTimeGangstersAreTheBuiltInPicturesInEveryRendition) {
+    for (const Picture& picture : kPictures) {
+        if (picture.runtime == nullptr) {
+            continue;
+        }
+        for (int scale = 1; scale <= picture.largest; ++scale) {
+            SCOPED_TRACE(rendition(picture.runtime, scale).toStdString());
+            const QImage file(asset("Pictures/" + rendition(picture.runtime, scale)));
+            const QImage builtIn(asset("builtin/" + rendition(picture.builtIn, scale)));
+            ASSERT_FALSE(file.isNull());
+            ASSERT_EQ(file.size(), builtIn.size());
+            int differing = 0;
+            for (int y = 0; y < file.height(); ++y) {
+                for (int x = 0; x < file.width(); ++x) {
+                    differing += file.pixel(x, y) != builtIn.pixel(x, y) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differing, 0) << "pixels of the run-time file unlike the built-in picture";
+        }
+    }
+}
 
 TEST(ArtworkTest, IconsAreRoundWithTransparentCorners) {
     for (int size : {48, 128, 256}) {
@@ -247,8 +248,8 @@ const Place kPlaces[] = {
 // The edge of a gangster's picture is the opening he stands in, so he sits seamlessly on the
 // street; inside it there is a man, and when he shoots, a bright muzzle flash.
 TEST(ArtworkTest, GangstersSitSeamlesslyInTheirOpenings) {
-    for (int scale : {1, 2}) {
-        const QString at = scale == 1 ? "" : "@2x";
+    for (int scale : {1, 2, 3, 4}) {
+        const QString at = scale == 1 ? QString() : QString("@%1x").arg(scale);
         const QImage street(asset("builtin/street" + at + ".bmp"));
         ASSERT_FALSE(street.isNull());
         for (const Place& place : kPlaces) {
@@ -288,9 +289,9 @@ TEST(ArtworkTest, GangstersSitSeamlesslyInTheirOpenings) {
 
 // The game writes its title in black on the white sign, and the credits in light grey below.
 TEST(ArtworkTest, TitleSignIsWhiteAndCreditsBackgroundIsDark) {
-    for (int scale : {1, 2}) {
+    for (int scale : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE(scale);
-        const QImage title(asset(scale == 1 ? "builtin/title.bmp" : "builtin/title@2x.bmp"));
+        const QImage title(asset(rendition("builtin/title.bmp", scale)));
         ASSERT_EQ(title.size(), QSize(560, 434) * scale);
         const QRect sign(QPoint(70, 22) * scale, QPoint(391, 123) * scale - QPoint(1, 1));
         int notWhite = 0;
@@ -313,8 +314,8 @@ TEST(ArtworkTest, StreetTopIsLightBehindTheStatusCaptions) {
         QRect(352, 0, 60, 15),    // Health
         QRect(352, 16, 240, 17),  // the ten health squares
     };
-    for (int scale : {1, 2}) {
-        const QImage street(asset(scale == 1 ? "builtin/street.bmp" : "builtin/street@2x.bmp"));
+    for (int scale : {1, 2, 3, 4}) {
+        const QImage street(asset(rendition("builtin/street.bmp", scale)));
         ASSERT_EQ(street.size(), QSize(892, 530) * scale);
         for (const QRect& area : captions) {
             SCOPED_TRACE(

@@ -164,10 +164,12 @@ for (const [device, settings] of Object.entries(devices)) {
         await page.screenshot({ path: path.join(shots, `sharp-${device}-round.png`) });
 
         // The run-time renditions the page drew are the built-in pictures, pixel for pixel, as
-        // the browser decodes them.
+        // the browser decodes them from the files it fetches (WebP where it takes it).
+        const modern = await page.evaluate(async () => (await (await fetch('manifest.json')).json()).modern);
+        const served = (u) => modern[u] || u;
         const pairs = [...drawn].filter((u) => u && /^Pictures\/.*@[0-9]x/.test(u)).map((u) => {
-            const m = u.match(/^Pictures\/(.+?)(@[0-9]x)\.(png|webp)$/);
-            return [u, `builtin/${m[1].toLowerCase()}${m[2]}.${m[3]}`];
+            const m = u.match(/^Pictures\/(.+?)(@[0-9]x)\.png$/);
+            return [served(u), served(`builtin/${m[1].toLowerCase()}${m[2]}.png`)];
         });
         check(pairs.length > 0, `no gangster drawn from a rendition of his file: ${[...drawn].join(', ')}`);
         const unlike = await page.evaluate(async (list) => {
@@ -193,12 +195,14 @@ for (const [device, settings] of Object.entries(devices)) {
         }, pairs);
         check(unlike.length === 0, unlike.join('; '));
 
-        // Nothing fetched that was not drawn: of each picture, only the rendition this screen
-        // needs (the run-time files themselves, which the game reads, apart).
-        const modern = await page.evaluate(async () => (await (await fetch('manifest.json')).json()).modern);
-        const drawnFiles = new Set([...drawn].flatMap((u) => [u, modern[u]]).filter(Boolean));
-        const extra = [...fetched].filter((u) => /@[0-9]x/.test(u) && !drawnFiles.has(u));
-        check(extra.length === 0, `renditions fetched but never drawn: ${extra.join(', ')}`);
+        // Nothing fetched at a scale the screen does not draw: of each picture (of the gangsters,
+        // as one: the page fetches all their renditions at the street's scale once the street
+        // is drawn, so that a first shot draws sharp at once), only the rendition drawn.
+        const family = (u) => (/gangster/i.test(u) ? 'gangster' : u.replace(/^.*\//, '').replace(/(@[0-9]x)?\.[a-z]+$/, ''));
+        const scaleOf = (u) => Number((u.match(/@([0-9])x\./) || [0, 1])[1]);
+        const drawnScales = new Set([...drawn].filter(Boolean).map((u) => `${family(u)} ${scaleOf(u)}`));
+        const extra = [...fetched].filter((u) => !/\.(bmp|svg)$/.test(u) && !drawnScales.has(`${family(u)} ${scaleOf(u)}`));
+        check(extra.length === 0, `fetched at a scale never drawn: ${extra.join(', ')} (drawn: ${[...drawnScales].join(', ')})`);
         watching.clean(device);
         console.log(`    ${shooting} looks at a shooting gangster, ${idleFromFile} at an idle one from his file, ${hits} hits`);
         await context.close();

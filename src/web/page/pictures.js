@@ -206,17 +206,23 @@ function density() {
     return (window.devicePixelRatio || 1) * drawScale;
 }
 
-// Decodes ahead the built-in pictures in the rendition this screen draws.
+// Decodes ahead the built-in pictures that come in one rendition only. A picture with several
+// is fetched once its screen is placed, in the rendition that screen draws: how large a screen
+// not yet shown will be drawn is not known before it is, and a guess fetches bytes no screen
+// draws.
 export function prefetchBuiltIns(files) {
     for (const url of files) {
-        if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && !isRendition(url)) {
-            bitmap(nearest(renditionsOf(url), density())[1]);
+        if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && !isRendition(url) && !renditions[url]) {
+            bitmap(url);
         }
     }
 }
 
 // A screen's own picture, behind everything, in the rendition its scale wants.
 export function setBackground(element, picture) {
+    if (!element.isConnected) {
+        return;  // drawn once its screen is placed, at the scale it is drawn at
+    }
     const [scale, url] = nearest(renditionsOf(picture.url, picture.url2x), density());
     if (element.dataset.url === url) {
         return;
@@ -247,6 +253,10 @@ function prefetchRunTimeRenditions(w, h) {
 // pixels it covers. A run-time picture's own file (decoded at start-up) stands in until that
 // rendition is decoded. `canvas.drawn` settles once it is drawn in that rendition.
 export function drawPicture(canvas, picture) {
+    if (!canvas.isConnected) {
+        canvas.picture = picture;  // drawn once its screen is placed, at the scale it is drawn at
+        return;
+    }
     const found = runTime.get(picture.url);
     const own = found && found.ok;
     const [scale, url] = nearest(renditionsOf(picture.url, picture.url2x), density());
@@ -286,8 +296,10 @@ export function drawPicture(canvas, picture) {
         draw(ready.get(picture.url), 1);
     }
     canvas.drawn = bitmap(url).then((decoded) => {
-        if (!decoded && own) {
-            draw(ready.get(picture.url), 1);  // no rendition: its own file, as the game has it
+        // No rendition, or one not the file's size times its scale (the file changed without
+        // it): the file itself, as the game has it.
+        if (own && (!decoded || decoded.width !== w * scale || decoded.height !== h * scale)) {
+            draw(ready.get(picture.url), 1);
         } else {
             draw(decoded, scale);
         }
