@@ -130,17 +130,12 @@ for (const [device, settings] of Object.entries(devices)) {
         let shooting = 0;
         let idleFromFile = 0;
         let hits = 0;
-        let shot = false;
         const deadline = Date.now() + 25000;
         while (Date.now() < deadline && (shooting < 3 || idleFromFile < 3 || hits < 3)) {
             const list = await look('round');
             for (const p of list) {
                 if (p.picture && p.picture.includes('_Shooting')) {
                     shooting++;
-                    if (!shot) {
-                        shot = true;
-                        await page.screenshot({ path: path.join(shots, `sharp-${device}-shooting.png`) });
-                    }
                 } else if (p.picture && p.picture.startsWith('Pictures/')) {
                     idleFromFile++;
                     // Shot once he has shot: his next appearance is drawn from his file.
@@ -205,6 +200,34 @@ for (const [device, settings] of Object.entries(devices)) {
         check(extra.length === 0, `fetched at a scale never drawn: ${extra.join(', ')} (drawn: ${[...drawnScales].join(', ')})`);
         watching.clean(device);
         console.log(`    ${shooting} looks at a shooting gangster, ${idleFromFile} at an idle one from his file, ${hits} hits`);
+        await context.close();
+    });
+}
+
+// A round with a gangster shooting, for people to look at: the page's clock held still
+// while the camera takes his muzzle flash (a tenth of a second at each shot).
+for (const [device, settings] of Object.entries(devices)) {
+    await step(`${device}: a screenshot of a gangster shooting`, async () => {
+        const context = await browser.newContext(settings);
+        const page = await context.newPage();
+        await page.clock.install();
+        await page.goto(server.origin + '/');
+        await waitForScreen(page, 'frmTitle');
+        await press({ page, touch: Boolean(settings.hasTouch) }, '[data-name="cmdPlay"]');
+        await waitForScreen(page, 'frmGameMain');
+        await page.clock.pauseAt(await page.evaluate(() => Date.now() + 100));
+        const shooting = () => page.evaluate(() => [...document.querySelectorAll('.client canvas')]
+            .filter((c) => c.style.display !== 'none' && (c.dataset.url || '').includes('_Shooting'))
+            .map((c) => `${c.dataset.name} from ${c.dataset.rendition}`));
+        let caught = [];
+        for (let ms = 0; ms < 20000 && caught.length === 0; ms += 20) {
+            await page.clock.runFor(20);
+            caught = await shooting();
+        }
+        check(caught.length > 0, 'no gangster shot in 20 s');
+        await page.evaluate(() => Promise.all([...document.querySelectorAll('.client canvas')].map((c) => c.drawn)));
+        await page.screenshot({ path: path.join(shots, `sharp-${device}-shooting.png`) });
+        console.log(`    ${caught.join(', ')}`);
         await context.close();
     });
 }
