@@ -8,7 +8,13 @@ set(VQ_DOC_DIR "share/doc/vescarros-quorvane")
 
 install(TARGETS vescarros-quorvane RUNTIME DESTINATION "${VQ_APP_DIR}")
 install(TARGETS vq_sound_module LIBRARY DESTINATION "${VQ_APP_DIR}")
+# The run-time pictures, each with the rendition at twice its size the program draws on a screen
+# scaled up (the larger ones are the browser edition's).
 install(FILES ${VQ_RUNTIME_PICTURES} DESTINATION "${VQ_APP_DIR}/Pictures")
+foreach(picture ${VQ_RUNTIME_PICTURES})
+    string(REGEX REPLACE "\\.bmp$" "@2x.bmp" doubled "${picture}")
+    install(FILES "${doubled}" DESTINATION "${VQ_APP_DIR}/Pictures")
+endforeach()
 install(FILES ${VQ_SOUNDS} DESTINATION "${VQ_APP_DIR}/Sounds")
 # The launcher in bin/, and in games/ where Debian looks for games.
 foreach(dir bin games)

@@ -157,11 +157,19 @@ QImage readBuiltIn(const QString& path) {
     return reader.read();
 }
 
+// The rendition a screen scaled up draws its pictures from: the program carries its built-in
+// pictures at 1x and 2x, and a run-time file is drawn from the same scale as the built-in
+// picture of its role, so that a gangster looks the same before his first shot and after it.
+// Any scale above 1 takes the 2x rendition (drawn smaller where the screen is scaled less).
+int renditionScale() {
+    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    return ratio > 1.0 ? 2 : 1;
+}
+
 QPixmap decodeBuiltIn(const BuiltInPicture& p) {
     // On a screen scaled up, the built-in pictures come in the rendition drawn for it.
-    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
     QPixmap pixmap;
-    if (ratio > 1.0) {
+    if (renditionScale() == 2) {
         QString hi = QString::fromUtf8(p.key);
         hi.insert(hi.lastIndexOf('.'), QStringLiteral("@2x"));
         const QImage image = opaque(readBuiltIn(hi));
@@ -233,6 +241,26 @@ std::optional<std::string> QtPictures::read(const std::string& path, QImage& ima
     return std::nullopt;
 }
 
+// A run-time file's rendition drawn at `scale` times its size ("Front_Gangster@2x.bmp" beside
+// "Front_Gangster.bmp"), read anew like the file itself; a null image where there is none, or
+// where it is not the file's size times `scale` (a file changed without its renditions is
+// drawn as the file holds it).
+QImage QtPictures::rendition(const std::string& path, int scale, QSize size) const {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t folder = path.find_last_of("\\/");
+    if (dot == std::string::npos || (folder != std::string::npos && dot < folder)) {
+        return {};
+    }
+    std::string at = path;
+    at.insert(dot, "@" + std::to_string(scale) + "x");
+    QImage image;
+    if (read(at, image) || image.size() != size * scale) {
+        return {};
+    }
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
 Picture QtPictures::file(const std::string& path, const BuiltInPicture& fallback) {
     QImage image;
     if (const std::optional<std::string> why = read(path, image)) {
@@ -242,6 +270,14 @@ Picture QtPictures::file(const std::string& path, const BuiltInPicture& fallback
             std::fprintf(stderr, "%s\n", line.c_str());
         }
         return builtIn(fallback);
+    }
+    // On a screen scaled up, the file is drawn from its rendition for that scale where one lies
+    // beside it, at the file's own size: the game still sees the file.
+    if (const int scale = renditionScale(); scale > 1) {
+        QImage sharper = rendition(path, scale, image.size());
+        if (!sharper.isNull()) {
+            return picture(QPixmap::fromImage(std::move(sharper)), path);
+        }
     }
     return picture(QPixmap::fromImage(image), path);
 }

@@ -62,7 +62,8 @@ private:
 };
 
 // Built-in pictures come from the program's resources; run-time pictures are read from their
-// files at every assignment. A file that is missing, holds no picture or is far too big to be
+// files at every assignment (on a screen scaled up, with the file's rendition for that scale
+// beside it, as "Front_Gangster@2x.bmp", read anew with it). A file that is missing, holds no picture or is far too big to be
 // one leaves the game running with the built-in picture of its role, and is reported once on
 // stderr. Every picture is drawn opaque.
 class QtPictures : public PictureLoader {
@@ -77,6 +78,7 @@ public:
 
 private:
     std::optional<std::string> read(const std::string& path, QImage& image) const;
+    QImage rendition(const std::string& path, int scale, QSize size) const;
 
     std::string appFolder_;
     std::set<std::string> reported_;

@@ -17,10 +17,13 @@ QString asset(const QString& relative) {
     return QString(VQ_ASSET_DIR) + "/" + relative;
 }
 
-// The built-in rendition of a picture at twice its size: "x.bmp" -> "x@2x.bmp".
-QString doubled(const QString& name) {
+// A picture's rendition at `scale` times its size: "x.bmp" -> "x@3x.bmp".
+QString rendition(const QString& name, int scale) {
+    if (scale == 1) {
+        return name;
+    }
     const qsizetype dot = name.lastIndexOf('.');
-    return name.left(dot) + "@2x" + name.mid(dot);
+    return name.left(dot) + QString("@%1x").arg(scale) + name.mid(dot);
 }
 
 QByteArray readAll(const QString& path) {
@@ -95,29 +98,33 @@ Header jpegHeader(const QByteArray& data) {
     return h;
 }
 
-// Every picture the game loads, with its size at scale 1.
+// Every picture the game loads, with its size at scale 1 and its largest rendition: enough for
+// the screen it is drawn largest on (the history pages' photographs at 7.8 device pixels to the
+// pixel on a 2560 x 1440 screen at a device pixel ratio of 2, the title at 6.3, the street and
+// its gangsters at 5.3) to draw it scaled by no more than 1.5.
 struct Picture {
-    const char* builtIn;  // in builtin/, beside its @2x rendition
+    const char* builtIn;  // in builtin/, beside its renditions
     const char* runtime;  // in Pictures/, or nullptr
     int width;
     int height;
     int components;  // colour channels: 3, or 1 for the greyscale portrait
+    int largest;     // its largest rendition's scale
 };
 
 const Picture kPictures[] = {
-    {"front_gangster.bmp", "Front_Gangster.bmp", 57, 132, 3},
-    {"front_gangster_shooting.bmp", "Front_Gangster_Shooting.bmp", 57, 132, 3},
-    {"top_left_gangster.bmp", "Top_Left_Gangster.bmp", 59, 131, 3},
-    {"top_left_gangster_shooting.bmp", "Top_Left_Gangster_Shooting.bmp", 59, 131, 3},
-    {"top_right_gangster.bmp", "Top_Right_Gangster.bmp", 46, 88, 3},
-    {"top_right_gangster_shooting.bmp", "Top_Right_Gangster_Shooting.bmp", 46, 88, 3},
-    {"bottom_left_gangster.bmp", "Bottom_Left_Gangster.bmp", 46, 88, 3},
-    {"bottom_left_gangster_shooting.bmp", "Bottom_Left_Gangster_Shooting.bmp", 46, 88, 3},
-    {"street.bmp", nullptr, 892, 530, 3},
-    {"title.bmp", nullptr, 560, 434, 3},
-    {"mugshots.jpg", nullptr, 272, 178, 3},
-    {"portrait.jpg", nullptr, 190, 240, 1},
-    {"later_life.jpg", nullptr, 160, 210, 3},
+    {"front_gangster.bmp", "Front_Gangster.bmp", 57, 132, 3, 4},
+    {"front_gangster_shooting.bmp", "Front_Gangster_Shooting.bmp", 57, 132, 3, 4},
+    {"top_left_gangster.bmp", "Top_Left_Gangster.bmp", 59, 131, 3, 4},
+    {"top_left_gangster_shooting.bmp", "Top_Left_Gangster_Shooting.bmp", 59, 131, 3, 4},
+    {"top_right_gangster.bmp", "Top_Right_Gangster.bmp", 46, 88, 3, 4},
+    {"top_right_gangster_shooting.bmp", "Top_Right_Gangster_Shooting.bmp", 46, 88, 3, 4},
+    {"bottom_left_gangster.bmp", "Bottom_Left_Gangster.bmp", 46, 88, 3, 4},
+    {"bottom_left_gangster_shooting.bmp", "Bottom_Left_Gangster_Shooting.bmp", 46, 88, 3, 4},
+    {"street.bmp", nullptr, 892, 530, 3, 4},
+    {"title.bmp", nullptr, 560, 434, 3, 5},
+    {"mugshots.jpg", nullptr, 272, 178, 3, 6},
+    {"portrait.jpg", nullptr, 190, 240, 1, 6},
+    {"later_life.jpg", nullptr, 160, 210, 3, 6},
 };
 
 class PictureFileTest : public testing::TestWithParam<Picture> {};
@@ -144,16 +151,15 @@ void expectHeader(const QString& path, const Picture& picture, int scale) {
     }
 }
 
-TEST_P(PictureFileTest, HasItsFormatAndSize) {
+TEST_P(PictureFileTest, HasItsFormatAndSizeInEveryRendition) {
     const Picture& picture = GetParam();
-    expectHeader(asset(QString("builtin/") + picture.builtIn), picture, 1);
-    expectHeader(asset("builtin/" + doubled(picture.builtIn)), picture, 2);
-    if (picture.runtime != nullptr) {
-        expectHeader(asset(QString("Pictures/") + picture.runtime), picture, 1);
-        // The run-time file is the same picture as the built-in one.
-        EXPECT_EQ(readAll(asset(QString("Pictures/") + picture.runtime)),
-                  readAll(asset(QString("builtin/") + picture.builtIn)));
+    for (int scale = 1; scale <= picture.largest; ++scale) {
+        expectHeader(asset("builtin/" + rendition(picture.builtIn, scale)), picture, scale);
+        if (picture.runtime != nullptr) {
+            expectHeader(asset("Pictures/" + rendition(picture.runtime, scale)), picture, scale);
+        }
     }
+    EXPECT_FALSE(QFile::exists(asset("builtin/" + rendition(picture.builtIn, picture.largest + 1))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureFileTest, testing::ValuesIn(kPictures),
@@ -163,6 +169,31 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureFileTest, testing::ValuesIn(kPictures)
                              name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
                              return name;
                          });
+
+// A gangster's run-time file and his built-in picture are the same picture, rendition for
+// rendition: he looks the same before his first shot, drawn from the built-in picture, and
+// after it, drawn from the file, on every screen.
+TEST(ArtworkTest, RunTimeGangstersAreTheBuiltInPicturesInEveryRendition) {
+    for (const Picture& picture : kPictures) {
+        if (picture.runtime == nullptr) {
+            continue;
+        }
+        for (int scale = 1; scale <= picture.largest; ++scale) {
+            SCOPED_TRACE(rendition(picture.runtime, scale).toStdString());
+            const QImage file(asset("Pictures/" + rendition(picture.runtime, scale)));
+            const QImage builtIn(asset("builtin/" + rendition(picture.builtIn, scale)));
+            ASSERT_FALSE(file.isNull());
+            ASSERT_EQ(file.size(), builtIn.size());
+            int differing = 0;
+            for (int y = 0; y < file.height(); ++y) {
+                for (int x = 0; x < file.width(); ++x) {
+                    differing += file.pixel(x, y) != builtIn.pixel(x, y) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differing, 0) << "pixels of the run-time file unlike the built-in picture";
+        }
+    }
+}
 
 TEST(ArtworkTest, IconsAreRoundWithTransparentCorners) {
     for (int size : {48, 128, 256}) {
@@ -217,8 +248,8 @@ const Place kPlaces[] = {
 // The edge of a gangster's picture is the opening he stands in, so he sits seamlessly on the
 // street; inside it there is a man, and when he shoots, a bright muzzle flash.
 TEST(ArtworkTest, GangstersSitSeamlesslyInTheirOpenings) {
-    for (int scale : {1, 2}) {
-        const QString at = scale == 1 ? "" : "@2x";
+    for (int scale : {1, 2, 3, 4}) {
+        const QString at = scale == 1 ? QString() : QString("@%1x").arg(scale);
         const QImage street(asset("builtin/street" + at + ".bmp"));
         ASSERT_FALSE(street.isNull());
         for (const Place& place : kPlaces) {
@@ -258,9 +289,9 @@ TEST(ArtworkTest, GangstersSitSeamlesslyInTheirOpenings) {
 
 // The game writes its title in black on the white sign, and the credits in light grey below.
 TEST(ArtworkTest, TitleSignIsWhiteAndCreditsBackgroundIsDark) {
-    for (int scale : {1, 2}) {
+    for (int scale : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE(scale);
-        const QImage title(asset(scale == 1 ? "builtin/title.bmp" : "builtin/title@2x.bmp"));
+        const QImage title(asset(rendition("builtin/title.bmp", scale)));
         ASSERT_EQ(title.size(), QSize(560, 434) * scale);
         const QRect sign(QPoint(70, 22) * scale, QPoint(391, 123) * scale - QPoint(1, 1));
         int notWhite = 0;
@@ -283,8 +314,8 @@ TEST(ArtworkTest, StreetTopIsLightBehindTheStatusCaptions) {
         QRect(352, 0, 60, 15),    // Health
         QRect(352, 16, 240, 17),  // the ten health squares
     };
-    for (int scale : {1, 2}) {
-        const QImage street(asset(scale == 1 ? "builtin/street.bmp" : "builtin/street@2x.bmp"));
+    for (int scale : {1, 2, 3, 4}) {
+        const QImage street(asset(rendition("builtin/street.bmp", scale)));
         ASSERT_EQ(street.size(), QSize(892, 530) * scale);
         for (const QRect& area : captions) {
             SCOPED_TRACE(

@@ -259,15 +259,18 @@ constexpr std::array<QPoint, 5> kBoxAt = {
 
 // The file a box's picture was read from, decoded here on its own rather than taken from the
 // box: a run-time picture from the Pictures folder, a built-in one from the file it is built
-// into the program from, in the rendition drawn for a screen scaled up where there is one.
-// A fault in how the game reads or converts a file then shows as pixels unlike the file's.
+// into the program from, each in the rendition drawn for a screen scaled up where there is
+// one (a run-time file's beside it, "Front_Gangster@2x.bmp"). A fault in how the game reads or
+// converts a file, or a gangster drawn from his file at 1x on a screen scaled up, then shows
+// as pixels unlike the file's.
 QImage fileOnDisk(const std::string& source, qreal dpr) {
     QString path = QString::fromStdString(source);
     const QString builtIn = QStringLiteral(":/pictures/");
     if (!path.startsWith(builtIn)) {
-        return QImage(path.replace('\\', '/'));
+        path.replace('\\', '/');
+    } else {
+        path = QStringLiteral(VQ_ASSET_DIR "/builtin/") + path.mid(builtIn.size());
     }
-    path = QStringLiteral(VQ_ASSET_DIR "/builtin/") + path.mid(builtIn.size());
     if (dpr > 1.0) {
         QString hi = path;
         hi.insert(hi.lastIndexOf('.'), QStringLiteral("@2x"));
@@ -346,6 +349,85 @@ TEST_F(RoundWithPicturesTest, EveryGangsterStandsInItsOpening) {
         EXPECT_EQ(
             pixelsDifferingFromItsFile(client, w->devicePixelRatio(), kBoxAt[i], box.picture()), 0);
     }
+}
+
+// The program's pictures copied into a folder of its own, so that a test may change them.
+QString copiedPictures(const QTemporaryDir& app) {
+    QDir(app.path()).mkpath("Pictures");
+    const QDir from(VQ_ASSET_DIR "/Pictures");
+    for (const QString& name : from.entryList(QDir::Files)) {
+        QFile::copy(from.filePath(name), app.filePath("Pictures/" + name));
+    }
+    return app.path();
+}
+
+class RoundWithChangedPicturesTest : public ::testing::Test {
+protected:
+    QTemporaryDir app;
+    std::string folder = copiedPictures(app).toStdString();
+    fakes::FakePlatform fake;
+    QtPictures pictures{folder};
+    Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, folder};
+    Game game{platform};
+    GameHost host{game};
+
+    void SetUp() override {
+        game.shell().start();
+        game.screen(ScreenId::Title).clickButton("cmdPlay");
+        fake.random.last = 0.0F;
+    }
+};
+
+// The gangster in the top right window fires at 266 + 750 ms and again 850 ms later, each time
+// reading his shooting picture from its file, in the rendition the screen draws (its own size
+// at 1x, the @2x file beside it on a screen scaled up). The file changed between the two shots
+// shows at the second.
+TEST_F(RoundWithChangedPicturesTest, AFileChangedBetweenTwoShotsShowsAtTheNext) {
+    ScreenWindow* w = host.window(ScreenId::GameMain);
+    ASSERT_NE(w, nullptr);
+    const qreal dpr = w->devicePixelRatio();
+    const auto& box =
+        dynamic_cast<const ImageBox&>(*game.screen(ScreenId::GameMain).form()->find("imgTREnemy"));
+    game.scheduler().advanceBy(266 + 750);
+    ASSERT_EQ(box.picture().source, folder + "\\Pictures\\Top_Right_Gangster_Shooting.bmp");
+    w->sync();
+    QImage shown = w->clientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(pixelsDifferingFromItsFile(shown, dpr, kBoxAt[2], box.picture()), 0);
+
+    // The rendition drawn here, overwritten with another picture of its size.
+    const QString drawn = app.filePath(dpr > 1.0 ? "Pictures/Top_Right_Gangster_Shooting@2x.bmp"
+                                                 : "Pictures/Top_Right_Gangster_Shooting.bmp");
+    const QImage before(drawn);
+    ASSERT_FALSE(before.isNull());
+    QImage changed(before.size(), QImage::Format_RGB888);
+    changed.fill(QColor(40, 200, 90));
+    ASSERT_TRUE(changed.save(drawn, "BMP"));
+
+    game.scheduler().advanceBy(100 + 750);  // the flash ends, and he fires again
+    ASSERT_EQ(box.picture().source, folder + "\\Pictures\\Top_Right_Gangster_Shooting.bmp");
+    ASSERT_EQ(box.picture().width, 46);  // the game still sees the file's own size
+    w->sync();
+    shown = w->clientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint middle = (QPointF(kBoxAt[2] + QPoint(23, 44)) * dpr).toPoint();
+    EXPECT_EQ(QColor(shown.pixel(middle)), QColor(40, 200, 90));
+    EXPECT_EQ(pixelsDifferingFromItsFile(shown, dpr, kBoxAt[2], box.picture()), 0);
+}
+
+// A run-time file changed without its rendition (no longer half its size) is drawn as the file
+// holds it, on every screen: the player's own picture, not a stale rendition.
+TEST_F(PictureFileTest, ARenditionNotTwiceTheFilesSizeIsLeftAside) {
+    writeBmp("Pictures/Front_Gangster.bmp", {57, 132}, Qt::red);
+    writeBmp("Pictures/Front_Gangster@2x.bmp", {114, 264}, Qt::green);
+    const std::string path = mediaPath("\\Pictures\\Front_Gangster.bmp");
+    const bool scaled = qApp->devicePixelRatio() > 1.0;
+    Picture p = pictures.file(path, kFallback);
+    EXPECT_EQ(colourOf(p), scaled ? QColor(Qt::green) : QColor(Qt::red));
+    EXPECT_EQ(p.width, 57);
+    EXPECT_EQ(p.height, 132);
+    writeBmp("Pictures/Front_Gangster.bmp", {60, 132}, Qt::blue);
+    p = pictures.file(path, kFallback);
+    EXPECT_EQ(colourOf(p), QColor(Qt::blue));
+    EXPECT_EQ(p.width, 60);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ import { keyboardPlay, musicOn, onKeyboardPlay, onMusic } from './keys.js';
 import { closeMenu, menuKey, menuOpen, pressed } from './menus.js';
 import {
     decodeRunTimePictures, fetchRunTimePictures, inspect as inspectPicture, prefetchBuiltIns, runTimePicture,
-    useModernRenditions,
+    useModernRenditions, useRenditions,
 } from './pictures.js';
 import {
     announce, describeScreen, focusBack, onView, removeScreen, setCovered, setFirstDrawn, showInstead, showScreen,
@@ -271,6 +271,7 @@ async function boot() {
         manifest = files;
         sound.useManifest(manifest);
         useModernRenditions(manifest.modern);
+        useRenditions(manifest.renditions);
     });
     await start();
 }

@@ -23,6 +23,47 @@ function modernOf(url) {
     return modernWorks ? modern[url] : undefined;
 }
 
+// Every picture's renditions drawn at multiples of its size, by the picture's address:
+// {"builtin/street.png": {"2": "builtin/street@2x.png", ...}}. A screen draws the one nearest
+// the device pixels it covers, and only that one is fetched.
+let renditions = {};
+
+export function useRenditions(byPicture) {
+    renditions = byPicture || {};
+}
+
+// [[scale, address], ...] of a picture, smallest first: its own file at 1x, then the rest.
+function renditionsOf(url, url2x = '') {
+    const list = [[1, url]];
+    const more = renditions[url];
+    if (more) {
+        for (const [scale, at] of Object.entries(more)) {
+            list.push([Number(scale), at]);
+        }
+    } else if (url2x) {
+        list.push([2, url2x]);
+    }
+    return list.sort((a, b) => a[0] - b[0]);
+}
+
+// The rendition nearest `density` device pixels to the pixel, the nearer by ratio (the choice a
+// browser makes among an image's sources): drawn from it, a picture is never scaled by more
+// than the square root of two consecutive renditions' ratio, within the largest one's reach.
+export function nearest(list, density) {
+    let chosen = list[0];
+    for (let i = 1; i < list.length; ++i) {
+        if (density > Math.sqrt(list[i - 1][0] * list[i][0])) {
+            chosen = list[i];
+        }
+    }
+    return chosen;
+}
+
+// Every address that is a rendition of another picture: never a run-time file of its own.
+function isRendition(url) {
+    return Object.values(renditions).some((more) => Object.values(more).includes(url));
+}
+
 async function fetchBitmap(url) {
     const response = await fetch(url);
     if (!response.ok) {
@@ -132,7 +173,8 @@ let decoding = null;
 
 export function fetchRunTimePictures(files) {
     for (const url of files) {
-        if (pictureFile.test(url) && !url.toLowerCase().startsWith('builtin/') && !loading.has(url)) {
+        if (pictureFile.test(url) && !url.toLowerCase().startsWith('builtin/') && !loading.has(url)
+            && !isRendition(url)) {
             loading.set(url, load(url));
         }
     }
@@ -153,23 +195,24 @@ export function runTimePicture(url) {
     return runTime.get(url) || null;
 }
 
-// How many device pixels the screen on view shows to a pixel of its pictures: above one, the
-// rendition drawn at twice the size is the sharper one (as the browser would choose it).
+// How many device pixels the screen on view shows to a pixel of its pictures.
 let drawScale = 1;
 
 export function setDrawScale(scale) {
     drawScale = scale;
 }
 
-function twice() {
-    return (window.devicePixelRatio || 1) * drawScale > 1.001;
+function density() {
+    return (window.devicePixelRatio || 1) * drawScale;
 }
 
-// Decodes ahead the built-in pictures in the rendition this screen draws.
+// Decodes ahead the built-in pictures that come in one rendition only. A picture with several
+// is fetched once its screen is placed, in the rendition that screen draws: how large a screen
+// not yet shown will be drawn is not known before it is, and a guess fetches bytes no screen
+// draws.
 export function prefetchBuiltIns(files) {
-    const wanted = twice();
     for (const url of files) {
-        if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && url.includes('@2x') === wanted) {
+        if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && !isRendition(url) && !renditions[url]) {
             bitmap(url);
         }
     }
@@ -177,11 +220,15 @@ export function prefetchBuiltIns(files) {
 
 // A screen's own picture, behind everything, in the rendition its scale wants.
 export function setBackground(element, picture) {
-    const url = picture.url2x && twice() ? picture.url2x : picture.url;
+    if (!element.isConnected) {
+        return;  // drawn once its screen is placed, at the scale it is drawn at
+    }
+    const [scale, url] = nearest(renditionsOf(picture.url, picture.url2x), density());
     if (element.dataset.url === url) {
         return;
     }
     element.dataset.url = url;
+    element.dataset.scale = String(scale);
     const smaller = modernOf(url);
     element.onerror = smaller ? () => {
         modernWorks = false;
@@ -191,39 +238,72 @@ export function setBackground(element, picture) {
     element.src = smaller || url;
 }
 
-// An image box draws its picture at the layout's size, from the rendition drawn at twice the
-// size where the screen shows more than a device pixel to the pixel. `canvas.drawn` settles once
-// it is drawn.
+// The run-time pictures' renditions at `density`, fetched once a box that can take them is
+// drawn (a box is laid out for the size of its run-time pictures): a gangster's first shot
+// then draws sharp at once.
+function prefetchRunTimeRenditions(w, h) {
+    for (const [url, found] of runTime) {
+        if (found.ok && found.width === w && found.height === h) {
+            bitmap(nearest(renditionsOf(url), density())[1]);
+        }
+    }
+}
+
+// An image box draws its picture at the layout's size, from the rendition nearest the device
+// pixels it covers. A run-time picture's own file (decoded at start-up) stands in until that
+// rendition is decoded. `canvas.drawn` settles once it is drawn in that rendition.
 export function drawPicture(canvas, picture) {
+    if (!canvas.isConnected) {
+        canvas.picture = picture;  // drawn once its screen is placed, at the scale it is drawn at
+        return;
+    }
     const found = runTime.get(picture.url);
-    const double = !(found && found.ok) && picture.url2x && twice();
-    const url = double ? picture.url2x : picture.url;
+    const own = found && found.ok;
+    const [scale, url] = nearest(renditionsOf(picture.url, picture.url2x), density());
+    if (!own) {
+        prefetchRunTimeRenditions(picture.w, picture.h);
+    }
     if (canvas.dataset.rendition === url) {
         return;
     }
     canvas.dataset.url = picture.url;
     canvas.dataset.rendition = url;
     canvas.picture = picture;
-    const scale = double ? 2 : 1;
-    const draw = (decoded) => {
+    // The size of the picture in the rendition drawn, for tests: what its own file holds, at
+    // the rendition's scale.
+    const w = own ? found.width : picture.w;
+    const h = own ? found.height : picture.h;
+    const draw = (decoded, at) => {
         if (!decoded || canvas.dataset.rendition !== url) {
             return;
         }
-        if (canvas.width !== picture.w * scale || canvas.height !== picture.h * scale) {
-            canvas.width = picture.w * scale;
-            canvas.height = picture.h * scale;
+        if (canvas.width !== w * at || canvas.height !== h * at) {
+            canvas.width = w * at;
+            canvas.height = h * at;
         }
+        canvas.dataset.scale = String(at);
         const context = canvas.getContext('2d');
         context.clearRect(0, 0, canvas.width, canvas.height);  // nothing of the last picture
         context.drawImage(decoded, 0, 0, canvas.width, canvas.height);
         painted();
     };
     if (ready.has(url)) {
-        draw(ready.get(url));
+        draw(ready.get(url), scale);
         canvas.drawn = Promise.resolve();
-    } else {
-        canvas.drawn = bitmap(url).then(draw);
+        return;
     }
+    if (own && scale !== 1) {
+        draw(ready.get(picture.url), 1);
+    }
+    canvas.drawn = bitmap(url).then((decoded) => {
+        // No rendition, or one not the file's size times its scale (the file changed without
+        // it): the file itself, as the game has it.
+        if (own && (!decoded || decoded.width !== w * scale || decoded.height !== h * scale)) {
+            draw(ready.get(picture.url), 1);
+        } else {
+            draw(decoded, scale);
+        }
+    });
 }
 
 // For tests: a run-time picture as the page will draw it, whether it is opaque, and the
