@@ -165,14 +165,17 @@ function twice() {
     return (window.devicePixelRatio || 1) * drawScale > 1.001;
 }
 
-// Decodes ahead the built-in pictures in the rendition this screen draws.
+// Decodes ahead the built-in pictures in the rendition this screen draws; settles once they are
+// in (or failed).
 export function prefetchBuiltIns(files) {
     const wanted = twice();
+    const decoding = [];
     for (const url of files) {
         if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && url.includes('@2x') === wanted) {
-            bitmap(url);
+            decoding.push(bitmap(url));
         }
     }
+    return Promise.all(decoding);
 }
 
 // A screen's own picture, behind everything, in the rendition its scale wants.
