@@ -247,10 +247,12 @@ await step('the server: a port already taken is said so, with a failing exit cod
 
 const browser = await launchChromium();
 
-// The page under the service worker, once it has kept the whole site.
+// The page under the service worker, once it has fetched (and the worker kept) the title's files
+// and those later screens draw.
 async function waitForKeeper(page) {
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null &&
-                                     navigator.serviceWorker.controller.state === 'activated',
+                                     navigator.serviceWorker.controller.state === 'activated' &&
+                                     window.quorvane.fetched() !== '',
                                null, { timeout: 30000 });
 }
 
@@ -352,6 +354,83 @@ await step('updated: a newer site served is taken after a reload or two', async 
     } finally {
         await context.close();
         await server.stop();
+    }
+});
+
+// ---------------------------------------------------------------------------------------------
+// The loading picture: the title's own background, where the title keeps it.
+
+await step('the picture shown while the code comes is the title\'s background, and stays where it is', async () => {
+    const local = await serveSite(site);
+    const cases = [
+        // viewport, device pixels to a CSS pixel, a phone's touch screen
+        [{ width: 1280, height: 1024 }, 1, false],
+        [{ width: 800, height: 600 }, 1, false],
+        [{ width: 1920, height: 1080 }, 2, false],
+        [{ width: 823, height: 412 }, 1.75, true],
+        [{ width: 412, height: 823 }, 1.75, true],
+    ];
+    try {
+        for (const [viewport, deviceScaleFactor, touch] of cases) {
+            const what = `${viewport.width}x${viewport.height} at ${deviceScaleFactor}x${touch ? ', touch' : ''}`;
+            const context = await browser.newContext({ viewport, deviceScaleFactor, isMobile: touch, hasTouch: touch });
+            try {
+                const page = await context.newPage();
+                let release;
+                const held = new Promise((resolve) => {
+                    release = resolve;
+                });
+                // The game's code waits until the loading picture has been measured.
+                await page.route(/quorvane\.[0-9a-f]+\.wasm$/, async (route) => {
+                    await held;
+                    await route.continue();
+                });
+                // The largest paint, as the browser reports it.
+                await page.addInitScript(() => {
+                    window.largestPaints = [];
+                    new PerformanceObserver((list) => window.largestPaints.push(...list.getEntries()))
+                        .observe({ type: 'largest-contentful-paint', buffered: true });
+                });
+                await page.goto(`${local.origin}/`);
+                await page.waitForFunction(() => {
+                    const image = document.querySelector('#loading img');
+                    return image && image.complete && image.naturalWidth > 0;
+                });
+                // Drawn, as the browser reports its largest paint.
+                await page.waitForFunction(() => window.largestPaints.some((e) => e.element && e.element.tagName === 'IMG'));
+                const before = await page.evaluate(() => {
+                    const image = document.querySelector('#loading img');
+                    image.loadingPicture = true;
+                    window.codeReleased = performance.now();
+                    const r = image.getBoundingClientRect();
+                    return { x: r.x, y: r.y, w: r.width, h: r.height, url: image.currentSrc };
+                });
+                check(!(await page.evaluate(() => document.body.dataset.screen)), `${what}: the title came before the code`);
+                release();
+                await waitForScreen(page, 'frmTitle');
+                const after = await page.evaluate(() => {
+                    const image = document.querySelector('.client > .background');
+                    const r = image.getBoundingClientRect();
+                    return { same: image.loadingPicture === true, x: r.x, y: r.y, w: r.width, h: r.height,
+                             url: image.currentSrc, loading: document.getElementById('loading') !== null,
+                             turned: document.getElementById('turn') !== null };
+                });
+                check(after.same, `${what}: the title's background is another element than the loading picture`);
+                check(!after.loading, `${what}: the loading block is still there`);
+                // The same box, to the 32nd of a pixel (the browser lays out in 64ths).
+                const moved = ['x', 'y', 'w', 'h'].filter((k) => Math.abs(after[k] - before[k]) > 1 / 32);
+                check(moved.length === 0, `${what}: the picture moved or resized when the code came: `
+                    + `${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
+                equal(after.url, before.url, `${what}: the rendition`);
+                const late = await page.evaluate(() => window.largestPaints
+                    .filter((e) => e.startTime > window.codeReleased).map((e) => `${e.element && e.element.tagName} ${e.size}`));
+                check(late.length === 0, `${what}: a larger paint after the code came: ${late}`);
+            } finally {
+                await context.close();
+            }
+        }
+    } finally {
+        local.close();
     }
 });
 
@@ -551,13 +630,13 @@ for (const [opus, format] of [[true, '.opus'], [false, '.wav']]) {
             // One round: the tracks a password can start come in the background.
             await page.click('[data-name="cmdPlay"]');
             await waitForScreen(page, 'frmGameMain');
+            await backToTitle(page);  // before the gang ends the round
             await server.settle();
             console.log(`    after one round, ${browserPlays}: ${tally(server.log).text}`);
             fetchedOnce(server.log, 'after one round');
             oneOfEach(server.log, 'after one round');
             const allTracks = server.log.filter((e) => kindOf(e.path) === 'tracks').map((e) => e.path).sort();
             equal(allTracks.join(), TRACKS.map((t) => `/Sounds/${t}${format}`).sort().join(), 'the tracks after one round');
-            await backToTitle(page);
             equal(warnings.join('\n'), '', 'what the page said');
 
             // Offline: only what the service worker kept.

@@ -269,7 +269,8 @@ setFirstDrawn(async () => {
         face.load().catch(() => {});
     }
     await Promise.all([prefetchBuiltIns(manifest.files), document.fonts.ready]);
-    handOver();
+    await handOver();
+    fetched = 'title';
     title.done();
 });
 
@@ -283,8 +284,13 @@ function screenShown(view) {
 Promise.all([title.promise, round.promise]).then(async () => {
     await decodeRunTimePictures();
     await sound.fetchTracks();
-    handOver();
+    await handOver();
+    fetched = 'game';
 });
+
+// How far the page has fetched: '' at first, 'title' once the title's files and those later
+// screens draw are in, 'game' once the tracks a password can start are in too.
+let fetched = '';
 
 async function boot() {
     compileWasm();
@@ -301,6 +307,7 @@ window.quorvane = {
     trace,
     audio: sound.inspect,
     picture: (url, points = []) => inspectPicture(url, points),
+    fetched: () => fetched,
 };
 
 boot().catch((error) => {
