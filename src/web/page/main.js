@@ -199,6 +199,11 @@ const page = {
 // every game.
 let compiling = null;
 
+// Settles in a later task, after the browser has had its turn (to paint, to take a key).
+function nextTask() {
+    return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
 function compileWasm() {
     if (!compiling) {
         compiling = WebAssembly.compileStreaming(fetch('quorvane.wasm')).catch(() =>
@@ -209,7 +214,11 @@ function compileWasm() {
 
 function instantiateWasm(imports, receive) {
     compileWasm()
-        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .then(async (module) => {
+            const instance = await WebAssembly.instantiate(module, imports);
+            await nextTask();  // the code's own start-up, in a task of its own
+            receive(instance, module);
+        })
         .catch((error) => console.error(`Vescarro's Quorvane could not start: ${error}`));
     return {};
 }
@@ -226,6 +235,9 @@ async function start() {
         print: (line) => console.log(line),
         printErr: (line) => console.error(line),
     }), manifestReady]);
+    // The game's start, which draws its first screen, in a task of its own: the browser paints
+    // and answers the player between the code's start-up and it.
+    await nextTask();
     connect(game);
     run('vq_start', ['string'], [manifest.files.join('\n')]);
     tellPresence();
@@ -262,6 +274,7 @@ function settled() {
 setFirstDrawn(async () => {
     await keepForOffline();
     sound.afterTitle();
+    await nextTask();
     fetchRunTimePictures(manifest.files);
     const tenSeconds = new Promise((resolve) => setTimeout(resolve, 10000));
     await Promise.race([sound.firstTrack(), tenSeconds]);
