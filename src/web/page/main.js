@@ -305,6 +305,19 @@ Promise.all([title.promise, round.promise]).then(async () => {
 // screens draw are in, 'game' once the tracks a password can start are in too.
 let fetched = '';
 
+// Settles once the loading picture is on screen (or has failed, or five seconds on): the game's
+// start-up, the page's longest work, comes after the first picture the player sees, not before
+// it. The title draws that very picture, so waiting for it costs the title nothing.
+function loadingPictureShown() {
+    const image = document.querySelector('#loading img');
+    if (!image) {
+        return Promise.resolve();
+    }
+    const shown = image.decode().catch(() => {})
+        .then(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    return Promise.race([shown, new Promise((resolve) => setTimeout(resolve, 5000))]);
+}
+
 async function boot() {
     compileWasm();
     manifestReady = fetch('manifest.json').then((r) => r.json()).then((files) => {
@@ -312,6 +325,7 @@ async function boot() {
         sound.useManifest(manifest);
         useModernRenditions(manifest.modern);
     });
+    await loadingPictureShown();
     await start();
 }
 
