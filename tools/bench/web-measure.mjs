@@ -254,7 +254,7 @@ totalBytes = visit.oneRound ? visit.oneRound.bytes : NaN;
 function firstVisitRows(row, mb, verdict) {
     const { noTap, oneRound } = visit;
     const reqs = (t) => (t ? `${t.requests} requests` : '');
-    row('first visit, no tap: bytes (worker included)', mb(noTap ? noTap.bytes : NaN), '', reqs(noTap), '',
+    row('first visit, no tap, with its worker', mb(noTap ? noTap.bytes : NaN), '', reqs(noTap), '',
         '<= 1.5 MB', verdict(noTap && noTap.bytes <= 1.5e6));
     row('first visit and one round: bytes', mb(oneRound ? oneRound.bytes : NaN), '', reqs(oneRound), '', '', '');
     row('first visit: files fetched more than once', oneRound ? String(oneRound.twice.length) : 'n/a', '', '', '',
