@@ -2,7 +2,8 @@
 // mobile profile (a mid-range phone on a slow 4G network, its CPU four times slower than this
 // machine's, simulated), served as ./play --web serves it, and prints ./bench's rows: each
 // category's score and the largest paint and interactive times, median of the runs, held
-// upright (Lighthouse's own phone) and across (as the game is played).
+// upright (Lighthouse's own phone) and across (as the game is played); and each run's performance
+// score and total blocking time, which must hold in every run, not only in the median's.
 //
 // Usage: node web-lighthouse.mjs --site DIR [--runs N]
 import path from 'node:path';
@@ -15,7 +16,7 @@ for (let i = 2; i < process.argv.length; i += 2) {
     options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 }
 const site = path.resolve(options.site || 'build/web/site');
-const runs = Number(options.runs || process.env.LIGHTHOUSE_RUNS || 3);
+const runs = Number(options.runs || process.env.LIGHTHOUSE_RUNS || 5);
 
 const server = await serve(site, 0);
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -79,9 +80,21 @@ row('Lighthouse largest paint', sec(lcp[0]), sec(lcp[1]), '', '', '<= 2.5 s', ve
 const tti = [median(held.upright.map((r) => r.tti)), median(held.across.map((r) => r.tti))];
 row('Lighthouse interactive', sec(tti[0]), sec(tti[1]), '', '', '<= 3.8 s', verdict(Math.max(...tti) <= 3800));
 const tbt = [median(held.upright.map((r) => r.tbt)), median(held.across.map((r) => r.tbt))];
-row('Lighthouse total blocking time', `${Math.round(tbt[0])} ms`, `${Math.round(tbt[1])} ms`, '', '', '<= 200 ms',
-    verdict(Math.max(...tbt) <= 200));
+row('Lighthouse total blocking time', `${Math.round(tbt[0])} ms`, `${Math.round(tbt[1])} ms`, '', '', '<= 150 ms',
+    verdict(Math.max(...tbt) <= 150));
+eachRun(held, row, verdict);
 const failing = [...new Set([...held.upright, ...held.across].flatMap((r) => r.failed))];
 if (failing.length) {
     console.log(`  audits under 0.9 in some run: ${failing.join(', ')}`);
+}
+
+// Every run on its own: a score that holds only in the median is not dependable.
+function eachRun(runsHeld, printRow, judge) {
+    runsHeld.upright.forEach((up, i) => {
+        const side = runsHeld.across[i];
+        printRow(`Lighthouse run ${i + 1}: performance`, up.performance.toFixed(2), side.performance.toFixed(2), '', '',
+                 '>= 0.95', judge(up.performance >= 0.95 && side.performance >= 0.95));
+        printRow(`Lighthouse run ${i + 1}: total blocking time`, `${Math.round(up.tbt)} ms`, `${Math.round(side.tbt)} ms`,
+                 `LCP ${sec(up.lcp)} / ${sec(side.lcp)}`, '', '<= 150 ms', judge(up.tbt <= 150 && side.tbt <= 150));
+    });
 }

@@ -160,15 +160,111 @@ for (let run = 0; run <= STARTUP_RUNS; run++) {
         const at = (name) => trace.find((t) => t.name === name).time;
         musicAfterGesture = at('music') - at('gesture');
         outputLatency = 1000 * (await page.evaluate(() => window.quorvane.audio().latency));
-        await page.waitForFunction(() => {
-            const names = performance.getEntriesByType('resource').map((r) => r.name);
-            return names.filter((n) => n.endsWith('.opus')).length >= 4;
-        }, null, { timeout: 20000 });
-        await page.waitForTimeout(1000);
-        totalBytes = await page.evaluate(() => performance.getEntriesByType('navigation')[0].transferSize +
-            performance.getEntriesByType('resource').reduce((sum, r) => sum + r.transferSize, 0));
     }
     await context.close();
+}
+
+// --- a first visit, counted at the server --------------------------------------------------
+
+// A first visit in a fresh browser profile, every request counted where the server sends it
+// (the service worker's included): with no tap, once the page has fetched what it fetches at the
+// title and gone quiet; then once a round is under way and the tracks a password can start have
+// come in the background. Gives the bytes and requests of each, by kind of file, and the files
+// fetched more than once.
+async function firstVisit() {
+    const { siteHandler } = await import('./serve-site.mjs');
+    const http = await import('node:http');
+    const handler = siteHandler(site);
+    const log = [];
+    let last = Date.now();
+    const counting = http.createServer((req, res) => {
+        const entry = { path: decodeURIComponent(new URL(req.url, 'http://localhost').pathname), bytes: 0 };
+        log.push(entry);
+        last = Date.now();
+        for (const method of ['write', 'end']) {
+            const original = res[method].bind(res);
+            res[method] = (chunk, ...rest) => {
+                if (chunk && typeof chunk !== 'function') {
+                    entry.bytes += Buffer.byteLength(chunk);
+                }
+                last = Date.now();
+                return original(chunk, ...rest);
+            };
+        }
+        handler(req, res);
+    });
+    await new Promise((resolve) => counting.listen(0, '127.0.0.1', resolve));
+    const quiet = async () => {
+        const end = Date.now() + 60000;
+        while (Date.now() - last < 4000 && Date.now() < end) {
+            await new Promise((resolve) => setTimeout(resolve, 250));
+        }
+    };
+    const kindOf = (p) => (/^\/Sounds\/.*\.(opus|wav)$/.test(p) && !/Cue_|gunshot/.test(p) ? 'tracks'
+        : /^\/Sounds\//.test(p) ? 'sounds' : /^\/(builtin|Pictures)\//.test(p) ? 'pictures'
+            : /\.(wasm|js)$/.test(p) ? 'code' : /^\/fonts\//.test(p) ? 'faces' : 'page');
+    const tally = (entries) => {
+        const kinds = {};
+        for (const { path: p, bytes } of entries) {
+            const kind = kindOf(p);
+            kinds[kind] = kinds[kind] || { n: 0, bytes: 0 };
+            kinds[kind].n++;
+            kinds[kind].bytes += bytes;
+        }
+        const seen = new Map();
+        entries.forEach(({ path: p }) => seen.set(p, (seen.get(p) || 0) + 1));
+        return {
+            requests: entries.length,
+            bytes: entries.reduce((n, e) => n + e.bytes, 0),
+            twice: [...seen].filter(([, n]) => n > 1).map(([p]) => p),
+            kinds: Object.entries(kinds).map(([k, v]) => `${k} ${v.n}/${Math.round(v.bytes / 1024)}K`).join(' '),
+        };
+    };
+    const context = await browser.newContext({ viewport: { width: 1280, height: 1024 } });
+    const page = await context.newPage();
+    const origin = `http://127.0.0.1:${counting.address().port}`;
+    let noTap = null;
+    let oneRound = null;
+    try {
+        await page.goto(`${origin}/`);
+        await page.waitForFunction(() => window.quorvane && window.quorvane.fetched() !== '', null, { timeout: 60000 });
+        await quiet();
+        noTap = tally([...log]);
+        await typePassword(page, 'SteelSkinOn');  // the round goes on while the tracks come
+        await page.click('[data-name="cmdPlay"]');
+        await page.waitForFunction(() => window.quorvane.fetched() === 'game', null, { timeout: 120000 });
+        await quiet();
+        oneRound = tally([...log]);
+    } catch (error) {
+        say(`the first visit was not measured in full: ${error.message}`);
+    } finally {
+        await context.close();
+        counting.closeAllConnections();
+        counting.close();
+    }
+    return { noTap, oneRound };
+}
+
+say('a first visit, counted at the server');
+const visit = await firstVisit();
+totalBytes = visit.oneRound ? visit.oneRound.bytes : NaN;
+
+// The first visit's rows: bytes and requests with no tap, service worker included, and after one
+// round (every track a password can start in); files fetched more than once.
+function firstVisitRows(row, mb, verdict) {
+    const { noTap, oneRound } = visit;
+    const reqs = (t) => (t ? `${t.requests} requests` : '');
+    row('first visit, no tap, with its worker', mb(noTap ? noTap.bytes : NaN), '', reqs(noTap), '',
+        '<= 1.5 MB', verdict(noTap && noTap.bytes <= 1.5e6));
+    row('first visit and one round: bytes', mb(oneRound ? oneRound.bytes : NaN), '', reqs(oneRound), '', '', '');
+    row('first visit: files fetched more than once', oneRound ? String(oneRound.twice.length) : 'n/a', '', '', '',
+        '0', verdict(oneRound && oneRound.twice.length === 0));
+    if (noTap) {
+        say(`first visit, no tap, by kind (requests/bytes): ${noTap.kinds}`);
+    }
+    if (oneRound) {
+        say(`first visit and one round, by kind: ${oneRound.kinds}${oneRound.twice.length ? `; twice: ${oneRound.twice}` : ''}`);
+    }
 }
 
 // --- CPU on the title screen and in a round -------------------------------------------------
@@ -360,6 +456,7 @@ row('start-up to title drawn, median', ms(median(startups)), d('startup_ms', ms)
     `${startups.length} runs`, '', '< 1 s', verdict(median(startups) < 1000));
 row('bytes before the title, median', mb(median(beforeTitle)), '', '', '', '< 2 MB',
     verdict(median(beforeTitle) < 2e6));
+firstVisitRows(row, mb, verdict);
 row('bytes in all, with the four tracks', mb(totalBytes), '', '', '', '< 5 MB',
     verdict(totalBytes < 5e6));
 row('title music: first click to start', ms(musicAfterGesture), '', `+ ${ms(outputLatency)} output`,

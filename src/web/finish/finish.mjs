@@ -5,15 +5,15 @@
 //     with a build: a browser keeps them for a year and asks again only for a new name;
 //   - the installed app's manifest (quorvane.webmanifest) and its icons, drawn from the game's
 //     own icon;
-//   - a service worker (sw.js) that keeps the whole site for the next visit, so that the game
-//     plays without a network, and takes a newer site as soon as one is served;
+//   - a service worker (sw.js, from keeper.js) that keeps what the page fetches for the next
+//     visit, so that the game plays without a network, and takes a newer site as soon as one is
+//     served;
 //   - a Brotli and a gzip copy beside every file that gains from one, for servers that send
 //     them as they are (scripts/serve-site.mjs).
 // Every reference stays relative: the site works the same from any static host and sub-path.
 //
 // Usage: node finish.mjs --staging DIR --site DIR --tools DIR --cache DIR [--rsvg PROGRAM]
-//   --tools  the folder where workbox-build and esbuild are installed (npm ci of this folder's
-//            lockfile)
+//   --tools  the folder where esbuild is installed (npm ci of this folder's lockfile)
 //   --cache  compressed copies kept by content, so that a rebuild compresses only what changed
 
 import { execFileSync } from 'node:child_process';
@@ -22,8 +22,6 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import zlib from 'node:zlib';
-// What the players' server keeps for a year is what this step names by content.
-import { HASHED } from '../../../scripts/serve-site.mjs';
 
 const options = { rsvg: 'rsvg-convert' };
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -193,36 +191,19 @@ hashName('main.js');
 // ---------------------------------------------------------------------------------------------
 // The service worker.
 
-const tracks = JSON.parse(fs.readFileSync(at('manifest.json'), 'utf8')).tracks || {};
-const { generateSW } = require('workbox-build');
-const { count, size, warnings } = await generateSW({
-    globDirectory: work,
-    globPatterns: ['**/*'],
-    // A browser that plays Opus never fetches the tracks' WAVs: they are kept only when fetched,
-    // by a browser that needs them (below).
-    globIgnores: ['**/*.br', '**/*.gz', 'sw.js', ...Object.keys(tracks)],
-    swDest: at('sw.js'),
-    mode: 'production',
-    sourcemap: false,
-    inlineWorkboxRuntime: true,
-    skipWaiting: true,
-    clientsClaim: true,
-    cleanupOutdatedCaches: true,
-    // The hashed names are their own revision.
-    dontCacheBustURLsMatching: HASHED,
-    // The page reads its own query (?trace): the same page, from the same cache.
-    ignoreURLParametersMatching: [/.*/],
-    directoryIndex: 'index.html',
-    maximumFileSizeToCacheInBytes: 64 << 20,
-    runtimeCaching: [{
-        urlPattern: ({ url }) => /\.wav$/i.test(url.pathname),
-        handler: 'StaleWhileRevalidate',
-        options: { cacheName: 'quorvane-tracks', cacheableResponse: { statuses: [200] } },
-    }],
-});
-for (const warning of warnings) {
-    console.warn(`finish.mjs: ${warning}`);
+// Every file of the site the game may use, with its revision (its bytes' hash): the worker keeps
+// those the page fetches (keeper.js), and a newer site's worker knows which of them changed.
+const keepable = filesUnder(work).filter((f) => !/\.(br|gz)$/.test(f) && f !== 'sw.js');
+const revisions = Object.fromEntries(keepable.map((f) => [f, sha256(fs.readFileSync(at(f))).slice(0, 16)]));
+const keeper = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), 'keeper.js'), 'utf8');
+const filled = keeper.replace(/^const FILES = \{\};[^\n]*$/m,
+                              () => `const FILES = ${JSON.stringify(revisions)};`);
+if (filled === keeper) {
+    throw new Error('keeper.js has no FILES line to fill');
 }
+fs.writeFileSync(at('sw.js'), filled);
+const count = keepable.length;
+const size = keepable.reduce((n, f) => n + fs.statSync(at(f)).size, 0);
 
 // ---------------------------------------------------------------------------------------------
 // Precompressed copies, each kept only where it saves at least a twentieth of the bytes.
@@ -271,4 +252,4 @@ fs.rmSync(finished, { recursive: true, force: true });
 fs.renameSync(work, finished);
 const kib = (n) => `${Math.round(n / 1024)} KiB`;
 console.log(`finished ${finished}: ${Object.keys(hashedNames).length} hashed names, `
-    + `${count} files (${kib(size)}) kept for offline play, Brotli ${kib(before)} -> ${kib(after)}`);
+    + `${count} files (${kib(size)}) that can be kept for offline play, Brotli ${kib(before)} -> ${kib(after)}`);

@@ -14,6 +14,7 @@ import {
     announce, describeScreen, focusBack, onView, removeScreen, setCovered, setFirstDrawn, showInstead, showScreen,
     updateControls,
 } from './screens.js';
+import { handOver, keepForOffline } from './offline.js';
 import * as sound from './sound.js';
 import { mark, trace } from './trace.js';
 
@@ -164,7 +165,10 @@ function showEnded() {
 // What the game calls (JsPage.cpp).
 
 const page = {
-    showScreen,
+    showScreen(view) {
+        showScreen(view);
+        screenShown(view);
+    },
     updateControls,
     removeScreen,
     describeScreen,
@@ -195,6 +199,11 @@ const page = {
 // every game.
 let compiling = null;
 
+// Settles in a later task, after the browser has had its turn (to paint, to take a key).
+function nextTask() {
+    return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
 function compileWasm() {
     if (!compiling) {
         compiling = WebAssembly.compileStreaming(fetch('quorvane.wasm')).catch(() =>
@@ -205,7 +214,11 @@ function compileWasm() {
 
 function instantiateWasm(imports, receive) {
     compileWasm()
-        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .then(async (module) => {
+            const instance = await WebAssembly.instantiate(module, imports);
+            await nextTask();  // the code's own start-up, in a task of its own
+            receive(instance, module);
+        })
         .catch((error) => console.error(`Vescarro's Quorvane could not start: ${error}`));
     return {};
 }
@@ -222,6 +235,9 @@ async function start() {
         print: (line) => console.log(line),
         printErr: (line) => console.error(line),
     }), manifestReady]);
+    // The game's start, which draws its first screen, in a task of its own: the browser paints
+    // and answers the player between the code's start-up and it.
+    await nextTask();
     connect(game);
     run('vq_start', ['string'], [manifest.files.join('\n')]);
     tellPresence();
@@ -233,36 +249,73 @@ async function start() {
     listen();
 }
 
-// Once the title is up: what the player's first clicks need at once (the title music, the
-// round's run-time pictures); then, once the title track can play through (or ten seconds on),
-// what later screens will draw and the copy kept for offline play.
-setFirstDrawn(() => {
+// What the page fetches, and when, so that a first visit is light and each file comes over the
+// network once:
+//   - with the page: the game's code, the title's faces and picture, the list of media files;
+//   - once the title is up: the service worker that keeps the game for offline play (offline.js),
+//     then, through it, what the player's first clicks need at once (the title track in the one
+//     format this browser plays, the short sounds, the round's run-time pictures); once the title
+//     track can play through (or ten seconds on), the other faces and the built-in pictures
+//     later screens draw, in the one rendition this screen wants;
+//   - once the first round is under way and the title's files are in: the tracks a password can
+//     start, in the background, so that the whole game plays offline after one round. A password
+//     that starts one before then fetches it at once.
+const title = settled();
+const round = settled();
+
+function settled() {
+    let done;
+    const promise = new Promise((resolve) => {
+        done = resolve;
+    });
+    return { promise, done };
+}
+
+setFirstDrawn(async () => {
+    await keepForOffline();
     sound.afterTitle();
+    await nextTask();
     fetchRunTimePictures(manifest.files);
     const tenSeconds = new Promise((resolve) => setTimeout(resolve, 10000));
-    Promise.race([sound.firstTrack(), tenSeconds]).then(() => {
-        for (const face of document.fonts) {
-            face.load().catch(() => {});
-        }
-        prefetchBuiltIns(manifest.files);
-        keepForOffline();
-    });
+    await Promise.race([sound.firstTrack(), tenSeconds]);
+    for (const face of document.fonts) {
+        face.load().catch(() => {});
+    }
+    await Promise.all([prefetchBuiltIns(manifest.files), document.fonts.ready]);
+    await handOver();
+    fetched = 'title';
+    title.done();
 });
 
-// The service worker (sw.js, written when the site is built) keeps the whole site for the next
-// visit, which then plays without a network, and takes a newer site as soon as one is served.
-// Asked for once the title is up, so that it never slows the title down; the game plays the same
-// without it.
-function keepForOffline() {
-    try {
-        if ('serviceWorker' in navigator) {
-            navigator.serviceWorker.register('sw.js').catch((error) => {
-                console.warn(`Vescarro's Quorvane will not be kept for offline play: ${error}`);
-            });
-        }
-    } catch (error) {
-        console.warn(`Vescarro's Quorvane will not be kept for offline play: ${error}`);
+// The first screen after the title: the round.
+function screenShown(view) {
+    if (view.name !== 'frmTitle') {
+        round.done();
     }
+}
+
+Promise.all([title.promise, round.promise]).then(async () => {
+    await decodeRunTimePictures();
+    await sound.fetchTracks();
+    await handOver();
+    fetched = 'game';
+});
+
+// How far the page has fetched: '' at first, 'title' once the title's files and those later
+// screens draw are in, 'game' once the tracks a password can start are in too.
+let fetched = '';
+
+// Settles once the loading picture is on screen (or has failed, or five seconds on): the game's
+// start-up, the page's longest work, comes after the first picture the player sees, not before
+// it. The title draws that very picture, so waiting for it costs the title nothing.
+function loadingPictureShown() {
+    const image = document.querySelector('#loading img');
+    if (!image) {
+        return Promise.resolve();
+    }
+    const shown = image.decode().catch(() => {})
+        .then(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    return Promise.race([shown, new Promise((resolve) => setTimeout(resolve, 5000))]);
 }
 
 async function boot() {
@@ -273,6 +326,7 @@ async function boot() {
         useModernRenditions(manifest.modern);
         useRenditions(manifest.renditions);
     });
+    await loadingPictureShown();
     await start();
 }
 
@@ -281,6 +335,7 @@ window.quorvane = {
     trace,
     audio: sound.inspect,
     picture: (url, points = []) => inspectPicture(url, points),
+    fetched: () => fetched,
 };
 
 boot().catch((error) => {

@@ -209,13 +209,15 @@ function density() {
 // Decodes ahead the built-in pictures that come in one rendition only. A picture with several
 // is fetched once its screen is placed, in the rendition that screen draws: how large a screen
 // not yet shown will be drawn is not known before it is, and a guess fetches bytes no screen
-// draws.
+// draws. Settles once they are in (or failed).
 export function prefetchBuiltIns(files) {
+    const decoding = [];
     for (const url of files) {
         if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && !isRendition(url) && !renditions[url]) {
-            bitmap(url);
+            decoding.push(bitmap(url));
         }
     }
+    return Promise.all(decoding);
 }
 
 // A screen's own picture, behind everything, in the rendition its scale wants.

@@ -109,6 +109,22 @@ function makeActionable(element, screenName) {
     });
 }
 
+// The picture the page showed while the game's code came, where it is the first screen's own
+// background (the title's): the screen takes that very element, which lies where the screen
+// draws its background already, so that nothing moves or is drawn again. Null otherwise.
+function loadingPicture(url) {
+    const loading = document.getElementById('loading');
+    const image = loading && loading.querySelector('img');
+    if (!image || !image.src.includes(url.replace(/\.[a-z]+$/i, ''))) {
+        return null;
+    }
+    // From now on the screen chooses its rendition (pictures.js): the same one, already here.
+    image.removeAttribute('srcset');
+    image.removeAttribute('sizes');
+    image.removeAttribute('fetchpriority');
+    return image;
+}
+
 function makeControl(control, screenName) {
     let element;
     if (control.kind === 'image') {
@@ -212,7 +228,7 @@ export function showScreen(view) {
     client.style.background = view.backColor;
     client.classList.toggle('crosshair', view.crosshair);
     if (view.background.url) {
-        const background = document.createElement('img');
+        const background = loadingPicture(view.background.url) || document.createElement('img');
         background.className = 'background';
         background.draggable = false;
         background.alt = view.backgroundDescription || '';

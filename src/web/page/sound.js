@@ -377,19 +377,29 @@ export function beep() {
     });
 }
 
-// Once the title is drawn: the title track, the short sounds decoded to start at once, and
-// every other track into the browser's cache, for a password that switches the track.
+// Once the title is drawn: the title track and the short sounds, decoded to start at once. The
+// other tracks play only after a password: they come when one is started, or with fetchTracks.
 export function afterTitle() {
     titleDrawn = true;
     prepareMusic();
     for (const url of manifest.files) {
-        if (/^sounds\/.*\.wav$/i.test(url)) {
-            if (!manifest.tracks[url]) {
-                decoded(url);
-            } else if (!(audio.wanted && audio.wanted.url === url)) {
-                const [source] = trackSources(url);
-                fetch(source).catch(() => {});
-            }
+        if (/^sounds\/.*\.wav$/i.test(url) && !manifest.tracks[url]) {
+            decoded(url);
+        }
+    }
+}
+
+// Every track, in the one format this browser plays, fetched in the background (kept for offline
+// play by the service worker, and in the browser's cache for a password that switches the
+// track), one after another. Settles once all are in or failed.
+export async function fetchTracks() {
+    for (const url of Object.keys(manifest.tracks)) {
+        const [source] = trackSources(url);
+        try {
+            const response = await fetch(source, { priority: 'low' });
+            await response.arrayBuffer();
+        } catch (error) {
+            // fetched again when a password starts it
         }
     }
 }
