@@ -72,10 +72,49 @@ export function openBox(kind, title, text, closed) {
         });
         document.body.append(dialog);
         dialog.showModal();
+        const stopKeeping = keepInView(dialog);
+        dialog.addEventListener('close', stopKeeping);
         (input || ok).focus();
     });
 }
 
 export function boxOpen() {
-    return document.querySelector('dialog[open]') !== null;
+    return document.querySelector('dialog.box[open]') !== null;
+}
+
+// A phone's on-screen keyboard shortens what the player sees (the visual viewport) and leaves
+// the page as it was: the box moves into what is left, in its middle, and is no taller than it
+// (its content scrolls). Gives back what stops it.
+function keepInView(dialog) {
+    const seen = window.visualViewport;
+    if (!seen) {
+        return () => {};
+    }
+    const place = () => {
+        const page = document.documentElement.clientHeight;
+        if (seen.height >= page - 1 && seen.offsetTop < 1) {
+            dialog.style.removeProperty('top');
+            dialog.style.removeProperty('bottom');
+            dialog.style.removeProperty('margin-top');
+            dialog.style.removeProperty('margin-bottom');
+            dialog.style.removeProperty('max-height');
+            return;
+        }
+        // The box's own lengths are in its zoomed pixels.
+        const zoom = parseFloat(getComputedStyle(dialog).zoom) || 1;
+        const room = Math.max(0, seen.height - 8);
+        dialog.style.maxHeight = `${room / zoom}px`;
+        const height = Math.min(dialog.getBoundingClientRect().height, room);
+        dialog.style.top = `${(seen.offsetTop + (seen.height - height) / 2) / zoom}px`;
+        dialog.style.bottom = 'auto';
+        dialog.style.marginTop = '0';
+        dialog.style.marginBottom = '0';
+    };
+    seen.addEventListener('resize', place);
+    seen.addEventListener('scroll', place);
+    place();
+    return () => {
+        seen.removeEventListener('resize', place);
+        seen.removeEventListener('scroll', place);
+    };
 }
