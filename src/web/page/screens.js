@@ -285,6 +285,7 @@ export function showScreen(view) {
     // comes into it, then the button that has the focus.
     if (view.readOnArrival.length > 0) {
         root.setAttribute('role', 'group');
+        root.classList.add('reading');
         root.setAttribute('aria-describedby', view.readOnArrival.map((name) => `label-${name}`).join(' '));
     }
     const menus = makeMenus(view, (item) => send({ type: 'menuItem', screen: view.name, item: item.name }));
