@@ -382,6 +382,85 @@ await step('on the smallest phone (667 x 375) every screen reads and is touched 
     await game.context.close();
 });
 
+// Where the Password box lies, its text box and its buttons, against what the player sees.
+async function passwordBoxSeen(page) {
+    return page.evaluate(() => {
+        const seen = window.visualViewport;
+        const top = seen.offsetTop;
+        const bottom = seen.offsetTop + seen.height;
+        const box = document.querySelector('dialog.box[open]');
+        const parts = [box.querySelector('input'), ...box.querySelectorAll('button')];
+        return parts.filter((p) => {
+            const r = p.getBoundingClientRect();
+            return r.top < top - 0.5 || r.bottom > bottom + 0.5 || r.left < -0.5 || r.right > innerWidth + 0.5;
+        }).map((p) => {
+            const r = p.getBoundingClientRect();
+            return `${p.textContent || 'the text box'} at ${Math.round(r.top)}-${Math.round(r.bottom)} in ${Math.round(top)}-${Math.round(bottom)}`;
+        });
+    });
+}
+
+await step('on the smallest phone, the Password box stays in what an on-screen keyboard leaves', async () => {
+    // A phone's keyboard shortens what the player sees and leaves the page as it is (the visual
+    // viewport, as iOS and Android's Chrome give it): here a stand-in visual viewport the test
+    // moves, since a headless browser has no keyboard of its own to open.
+    const context = await browser.newContext(devices.small);
+    await context.addInitScript(() => {
+        const seen = new EventTarget();
+        let keyboard = 0;
+        Object.defineProperties(seen, {
+            width: { get: () => document.documentElement.clientWidth },
+            height: { get: () => document.documentElement.clientHeight - keyboard },
+            offsetTop: { get: () => 0 },
+            offsetLeft: { get: () => 0 },
+            pageTop: { get: () => 0 },
+            pageLeft: { get: () => 0 },
+            scale: { get: () => 1 },
+        });
+        Object.defineProperty(window, 'visualViewport', { get: () => seen });
+        window.openKeyboard = (height) => {
+            keyboard = height;
+            seen.dispatchEvent(new Event('resize'));
+        };
+    });
+    const page = await context.newPage();
+    const watching = await watch(page);
+    await page.goto(server.origin + '/');
+    await waitForScreen(page, 'frmTitle');
+    const game = { page, touch: true };
+    await press(game, '.menu-title[data-name="mnuMenu"]');
+    await press(game, '.menu-item[data-name="mnuPasswordItem"]');
+    check(await boxOpen(page), 'no password box');
+    await page.evaluate(() => window.openKeyboard(200));
+    await page.screenshot({ path: path.join(shots, 'small-box-password-keyboard.png') });
+    const hidden = await passwordBoxSeen(page);
+    check(hidden.length === 0, `with the keyboard open: ${hidden.join('; ')}`);
+    // Still usable: the text box takes the typing and Cancel closes the box.
+    await press(game, 'dialog.box[open] input');
+    await page.keyboard.type('abc');
+    check(await page.evaluate(() => document.querySelector('dialog.box[open] input').value) === 'abc', 'the text box took no typing');
+    await press(game, 'dialog.box[open] button[value="cancel"]');
+    await boxClosed(page);
+    // A browser that shortens the page itself (the layout viewport) with its keyboard.
+    await press(game, '.menu-title[data-name="mnuMenu"]');
+    await press(game, '.menu-item[data-name="mnuPasswordItem"]');
+    check(await boxOpen(page), 'no password box the second time');
+    await page.evaluate(() => window.openKeyboard(0));
+    await page.setViewportSize({ width: 667, height: 190 });
+    await page.waitForTimeout(300);
+    const under = await page.evaluate(() => {
+        const box = document.querySelector('dialog.box[open]');
+        return [box.querySelector('input'), ...box.querySelectorAll('button')].filter((p) => {
+            const r = p.getBoundingClientRect();
+            return r.top < -0.5 || r.bottom > innerHeight + 0.5;
+        }).map((p) => p.textContent || 'the text box');
+    });
+    check(under.length === 0, `with the page shortened to 190 px: ${under.join(', ')} out of sight`);
+    await page.screenshot({ path: path.join(shots, 'small-box-password-shortened.png') });
+    watching.clean('the game');
+    await context.close();
+});
+
 for (const device of ['tablet', 'laptop', 'monitor']) {
     await step(`on a ${device} (${devices[device].viewport.width} x ${devices[device].viewport.height}) every screen and box fits and fills`, async () => {
         const game = await tour(device);

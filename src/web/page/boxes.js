@@ -82,39 +82,48 @@ export function boxOpen() {
     return document.querySelector('dialog.box[open]') !== null;
 }
 
-// A phone's on-screen keyboard shortens what the player sees (the visual viewport) and leaves
-// the page as it was: the box moves into what is left, in its middle, and is no taller than it
-// (its content scrolls). Gives back what stops it.
+// A phone's on-screen keyboard shortens what the player sees (the visual viewport, or the page
+// itself): the box moves into what is left, in its middle, no taller than it, set closer where
+// it must be, its text scrolling before its text box and buttons go out of sight. Gives back
+// what stops it.
 function keepInView(dialog) {
     const seen = window.visualViewport;
-    if (!seen) {
-        return () => {};
-    }
     const place = () => {
         const page = document.documentElement.clientHeight;
-        if (seen.height >= page - 1 && seen.offsetTop < 1) {
+        const height = seen ? seen.height : page;
+        const offset = seen ? seen.offsetTop : 0;
+        // The box's own lengths are in its zoomed pixels.
+        const zoom = parseFloat(getComputedStyle(dialog).zoom) || 1;
+        const room = Math.max(0, height - 8);
+        dialog.classList.remove('tight');
+        dialog.style.maxHeight = 'none';
+        if (dialog.getBoundingClientRect().height > room) {
+            dialog.classList.add('tight');
+        }
+        dialog.style.maxHeight = `${room / zoom}px`;
+        if (height >= page - 1 && offset < 1) {
             dialog.style.removeProperty('top');
             dialog.style.removeProperty('bottom');
             dialog.style.removeProperty('margin-top');
             dialog.style.removeProperty('margin-bottom');
-            dialog.style.removeProperty('max-height');
             return;
         }
-        // The box's own lengths are in its zoomed pixels.
-        const zoom = parseFloat(getComputedStyle(dialog).zoom) || 1;
-        const room = Math.max(0, seen.height - 8);
-        dialog.style.maxHeight = `${room / zoom}px`;
-        const height = Math.min(dialog.getBoundingClientRect().height, room);
-        dialog.style.top = `${(seen.offsetTop + (seen.height - height) / 2) / zoom}px`;
+        const drawn = Math.min(dialog.getBoundingClientRect().height, room);
+        dialog.style.top = `${(offset + (height - drawn) / 2) / zoom}px`;
         dialog.style.bottom = 'auto';
         dialog.style.marginTop = '0';
         dialog.style.marginBottom = '0';
     };
-    seen.addEventListener('resize', place);
-    seen.addEventListener('scroll', place);
+    const target = seen || window;
+    target.addEventListener('resize', place);
+    if (seen) {
+        seen.addEventListener('scroll', place);
+    }
     place();
     return () => {
-        seen.removeEventListener('resize', place);
-        seen.removeEventListener('scroll', place);
+        target.removeEventListener('resize', place);
+        if (seen) {
+            seen.removeEventListener('scroll', place);
+        }
     };
 }
