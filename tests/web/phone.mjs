@@ -294,7 +294,9 @@ await step('on a phone held across, every screen fits, reads and is touched, and
 // back, the request goes. Screenshots as upright-<name>.png.
 async function turnedUpright(page, name) {
     await page.setViewportSize({ width: 375, height: 667 });
-    await page.waitForSelector('#turn[open]', { timeout: 5000 });
+    await page.waitForSelector('#turn[open]', { timeout: 5000 }).catch(() => {
+        throw new Error(`upright ${name}: no request to turn the device`);
+    });
     const top = await page.evaluate(() => {
         const at = document.elementFromPoint(187, 333);
         return at && at.closest('#turn') !== null;
