@@ -12,7 +12,7 @@
 // ?zoom=2 for twice it).
 
 const BAR = 21;            // the menu bar's height at 1x, as on the desktop
-const TOUCH_BAR = 24;      // its least height under a finger, as drawn (its targets reach 32)
+const TOUCH_BAR = 24;      // under a finger, the bar's and the boxes' least scale, as the bar's height
 export const LEAST_CAPTION = 9;   // CSS px: the smallest caption a player can read
 export const LEAST_READING = 12;  // CSS px: the smallest text of a page that is there to be read
 
@@ -35,16 +35,23 @@ export function barHeight(b, touch = coarse.matches) {
     return Math.max(BAR * b, touch ? leastTarget(true) : 0);
 }
 
+// Chromium's zoom steps, and the screens' own pixel ratios.
+const ZOOMS = [0.25, 1 / 3, 0.5, 2 / 3, 0.75, 0.8, 0.9, 1.1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4, 5];
+const DENSITIES = [1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 3, 3.5, 4];
+
 // The browser's zoom, where the page can tell it: Chromium keeps the window's outer size in the
-// screen's pixels and its inner size in CSS px, which the zoom enlarges. A phone's browser
-// zooms its own way (a pinch, or larger text), and a fine pointer's window docked beside its
-// developer tools is rare enough to take as zoomed; 1 where unsure.
+// screen's pixels and its inner size in CSS px, which the zoom enlarges, and the zoom multiplies
+// the pixel ratio. Taken only where both agree on one of its zoom steps (a side panel widens the
+// window alone); 1 where unsure, and on a phone, whose browser zooms its own way (a pinch, or
+// larger text).
 export function browserZoom(touch = coarse.matches) {
     if (touch || !window.outerWidth || !window.innerWidth) {
         return 1;
     }
-    const zoom = window.outerWidth / window.innerWidth;
-    return zoom > 1.05 && zoom <= 5.5 ? zoom : 1;
+    const near = (a, b) => Math.abs(a / b - 1) < 0.025;
+    const zoom = ZOOMS.find((z) => near(window.outerWidth / window.innerWidth, z));
+    const ratio = window.devicePixelRatio || 1;
+    return zoom && zoom > 1 && DENSITIES.some((d) => near(ratio / zoom, d)) ? zoom : 1;
 }
 
 // The scale of the client area `s` and of the menu bar and boxes `b`, for a screen of
