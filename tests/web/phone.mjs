@@ -310,12 +310,14 @@ async function turnedAcross(page) {
     await page.waitForSelector('#turn', { state: 'detached', timeout: 5000 });
 }
 
-// What the round shows of its time and the player's health.
+// What the round shows of its time, the player's health and the gang on the street.
 async function roundState(page) {
     return page.evaluate(() => ({
         clock: document.querySelector('[data-name="lblTime"]').textContent,
         health: document.querySelector('.meter').getAttribute('aria-valuenow'),
         score: document.querySelector('[data-name="lblScore"]').textContent,
+        gang: [...document.querySelectorAll('.client canvas[data-action]')]
+            .filter((c) => c.style.display !== 'none').map((c) => c.dataset.name).join(' '),
     }));
 }
 
@@ -336,13 +338,14 @@ await step('on the smallest phone (667 x 375) every screen reads and is touched 
         }
     });
     const { page } = game;
-    // Upright, the round stands: its clock and the player's health as they were, for seconds.
+    // Upright, the round stands: its clock, the player's health and the gang as they were, for
+    // seconds.
     await page.waitForFunction(() => document.querySelector('[data-name="lblTime"]').textContent !== 'Time: 90', null, { timeout: 5000 });
     await turnedUpright(page, 'game');
     const held = await roundState(page);
     await page.waitForTimeout(4000);
     const after = await roundState(page);
-    check(after.clock === held.clock && after.health === held.health,
+    check(after.clock === held.clock && after.health === held.health && after.gang === held.gang,
           `the round ran while the phone was upright: ${JSON.stringify(held)}, then ${JSON.stringify(after)}`);
     await turnedAcross(page);
     await page.waitForFunction((was) => document.querySelector('[data-name="lblTime"]').textContent !== was,
