@@ -1,8 +1,10 @@
-// The browser edition on the screens people have: a phone held across (by taps alone), a tablet,
-// a small laptop with its browser bars, a large monitor, and a phone held upright. Every screen
-// and box must lie wholly in the viewport with nothing to scroll, fill it as far as its
-// proportions let it, and on the phone be readable and touchable. Screenshots of each screen at
-// each size go to the folder given, for people to look at.
+// The browser edition on the screens people have: a phone held across (by taps alone), the
+// smallest phone held across and upright, a tablet, a small laptop with its browser bars, a large
+// monitor, and a phone held upright. Every screen and box must lie wholly in the viewport with
+// nothing to scroll, fill it as far as its proportions let it, and on the phones be readable and
+// touchable; held upright, a phone that cannot show a screen so asks to be turned, over any box,
+// and the game waits meanwhile. Screenshots of each screen at each size go to the folder given,
+// for people to look at.
 //
 // Usage: node phone.mjs --site DIR --shots DIR
 import fs from 'node:fs';
@@ -27,6 +29,7 @@ const browser = await launchChromium();
 // bars, a 2560 x 1440 monitor. `touch` devices are played by taps.
 const devices = {
     phone: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    small: { viewport: { width: 667, height: 375 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
     tablet: { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
     laptop: { viewport: { width: 1024, height: 513 }, deviceScaleFactor: 1 },
     monitor: { viewport: { width: 2560, height: 1440 }, deviceScaleFactor: 1 },
@@ -99,8 +102,8 @@ async function fills(page) {
     });
 }
 
-// Every label's text as drawn (CSS px), every button's target (the square of 24 CSS px around its
-// middle must all be the button's), and the menu bar's titles and items.
+// Every label's text as drawn (CSS px), every button's target (how far its press reaches through
+// its middle, across and down, as elementFromPoint finds it), and the menu bar's titles and items.
 async function measure(page) {
     return page.evaluate(() => {
         const client = document.querySelector('.client');
@@ -114,16 +117,23 @@ async function measure(page) {
                 const lines = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
                 return { name: l.dataset.name, px: parseFloat(getComputedStyle(l).fontSize) * scale, lines: lines.size };
             });
-        const targets = [...client.querySelectorAll('button:enabled')].map((b) => {
+        const reach = (b, cx, cy, dx, dy) => {
+            let d = 0;
+            for (; d < 80; d += 0.5) {
+                const at = document.elementFromPoint(cx + dx * d, cy + dy * d);
+                if (!at || at.closest('button') !== b) {
+                    break;
+                }
+            }
+            return d;
+        };
+        const box = document.querySelector('dialog.box[open]');
+        const targets = [...(box ? box.querySelectorAll('button') : client.querySelectorAll('button:enabled'))].map((b) => {
             const r = b.getBoundingClientRect();
             const cx = r.left + r.width / 2;
             const cy = r.top + r.height / 2;
-            const corners = [[-11.5, -11.5], [11.5, -11.5], [-11.5, 11.5], [11.5, 11.5], [0, 11.5], [11.5, 0]];
-            const hit = corners.every(([dx, dy]) => {
-                const at = document.elementFromPoint(cx + dx, cy + dy);
-                return at && at.closest('button') === b;
-            });
-            return { name: b.dataset.name, hit };
+            return { name: b.dataset.name || b.textContent, w: reach(b, cx, cy, -1, 0) + reach(b, cx, cy, 1, 0),
+                     h: reach(b, cx, cy, 0, -1) + reach(b, cx, cy, 0, 1) };
         });
         const menus = [...document.querySelectorAll('.menu-title')].map((t) => {
             const r = t.getBoundingClientRect();
@@ -140,17 +150,18 @@ async function menuItemSizes(page) {
     }));
 }
 
-function checkReadable(what, m) {
+// `least`: the smallest target, in CSS px, of the device's pointer (a finger's 32, a mouse's 24).
+function checkReadable(what, m, least = 24) {
     for (const l of m.labels) {
         // A label of several lines is a page to be read.
-        const least = l.lines >= 3 ? 12 : 9;
-        check(l.px >= least - 0.05, `${what}: ${l.name} drawn at ${l.px.toFixed(2)} CSS px, under ${least}`);
+        const smallest = l.lines >= 3 ? 12 : 9;
+        check(l.px >= smallest - 0.05, `${what}: ${l.name} drawn at ${l.px.toFixed(2)} CSS px, under ${smallest}`);
     }
     for (const t of m.targets) {
-        check(t.hit, `${what}: ${t.name} offers no target of 24 x 24 CSS px`);
+        check(t.w >= least - 1 && t.h >= least - 1, `${what}: ${t.name} offers a target of ${t.w} x ${t.h} CSS px, under ${least}`);
     }
     for (const t of m.menus) {
-        check(t.w >= 24 && t.h >= 24, `${what}: the menu ${t.name} is ${t.w}x${t.h} CSS px`);
+        check(t.w >= least && t.h >= least, `${what}: the menu ${t.name} is ${t.w}x${t.h} CSS px`);
     }
 }
 
@@ -179,9 +190,10 @@ async function tour(device, also = async () => {}) {
     // The menus, open and closed by presses; How to Play and About.
     await press(game, '.menu-title[data-name="mnuHelpItem"]');
     await page.waitForSelector('.menu-items:not([hidden])');
-    if (device === 'phone') {
+    if (game.touch) {
+        const least = device === 'small' ? 32 : 24;
         for (const item of await menuItemSizes(page)) {
-            check(item.w >= 24 && item.h >= 24, `phone: the menu item ${item.name} is ${item.w}x${item.h} CSS px`);
+            check(item.w >= least && item.h >= least, `${device}: the menu item ${item.name} is ${item.w}x${item.h} CSS px`);
         }
     }
     await page.screenshot({ path: path.join(shots, `${device}-title-menu.png`) });
@@ -226,9 +238,7 @@ async function gangsters(page) {
 
 await step('on a phone held across, every screen fits, reads and is touched, and a round is played by taps', async () => {
     const game = await tour('phone', async (page, name) => {
-        if (!name.startsWith('box')) {
-            checkReadable(`phone ${name}`, await measure(page));
-        }
+        checkReadable(`phone ${name}`, await measure(page), 32);
     });
     const { page } = game;
     // Long presses select nothing and double taps zoom nothing over the game.
@@ -278,6 +288,182 @@ await step('on a phone held across, every screen fits, reads and is touched, and
     game.watching.clean('the game');
     console.log(`    ${taps} taps on gangsters, "${ended}"`);
     await game.context.close();
+});
+
+// Held upright, the smallest phone asks to be turned, over the screen and any box open; turned
+// back, the request goes. Screenshots as upright-<name>.png.
+async function turnedUpright(page, name) {
+    await page.setViewportSize({ width: 375, height: 667 });
+    await page.waitForSelector('#turn[open]', { timeout: 5000 }).catch(() => {
+        throw new Error(`upright ${name}: no request to turn the device`);
+    });
+    const top = await page.evaluate(() => {
+        const at = document.elementFromPoint(187, 333);
+        return at && at.closest('#turn') !== null;
+    });
+    check(top, `upright ${name}: the request to turn the device is not on top`);
+    await page.screenshot({ path: path.join(shots, `upright-${name}.png`) });
+}
+
+async function turnedAcross(page) {
+    await page.setViewportSize({ width: 667, height: 375 });
+    await page.waitForSelector('#turn', { state: 'detached', timeout: 5000 });
+}
+
+// What the round shows of its time, the player's health and the gang on the street.
+async function roundState(page) {
+    return page.evaluate(() => ({
+        clock: document.querySelector('[data-name="lblTime"]').textContent,
+        health: document.querySelector('.meter').getAttribute('aria-valuenow'),
+        score: document.querySelector('[data-name="lblScore"]').textContent,
+        gang: [...document.querySelectorAll('.client canvas[data-action]')]
+            .filter((c) => c.style.display !== 'none').map((c) => c.dataset.name).join(' '),
+    }));
+}
+
+// A finger's tap: a touch 40 px across, held a moment, at (x, y).
+async function fingerTap(cdp, page, x, y) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, radiusX: 20, radiusY: 20, force: 1 }] });
+    await page.waitForTimeout(60);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+await step('on the smallest phone (667 x 375) every screen reads and is touched across and asks to be turned upright, the round stands while upright, and slow finger taps win it', async () => {
+    const game = await tour('small', async (page, name) => {
+        checkReadable(`small ${name}`, await measure(page), 32);
+        if (name !== 'game') {
+            await page.screenshot({ path: path.join(shots, `small-${name}.png`) });
+            await turnedUpright(page, name);
+            await turnedAcross(page);
+        }
+    });
+    const { page } = game;
+    // Upright, the round stands: its clock, the player's health and the gang as they were, for
+    // seconds.
+    await page.waitForFunction(() => document.querySelector('[data-name="lblTime"]').textContent !== 'Time: 90', null, { timeout: 5000 });
+    await turnedUpright(page, 'game');
+    const held = await roundState(page);
+    await page.waitForTimeout(4000);
+    const after = await roundState(page);
+    check(after.clock === held.clock && after.health === held.health && after.gang === held.gang,
+          `the round ran while the phone was upright: ${JSON.stringify(held)}, then ${JSON.stringify(after)}`);
+    await turnedAcross(page);
+    await page.waitForFunction((was) => document.querySelector('[data-name="lblTime"]').textContent !== was,
+                               held.clock, { timeout: 5000 });
+    const resumed = await roundState(page);
+    check(Number(resumed.clock.replace(/\D/g, '')) === Number(held.clock.replace(/\D/g, '')) - 1,
+          `the round did not resume where it stood: ${held.clock}, then ${resumed.clock}`);
+    // A player's slow finger: each gangster showing is tapped after a moment, with a touch 40 px
+    // across whose point falls beside him, a few pixels off his edge.
+    const cdp = await game.context.newCDPSession(page);
+    let taps = 0;
+    let ended = null;
+    const deadline = Date.now() + 150000;
+    while (Date.now() < deadline && !ended) {
+        ended = await page.evaluate(() => {
+            const box = document.querySelector('dialog.box[open] h2');
+            return box ? box.textContent : null;
+        });
+        for (const g of ended ? [] : await page.evaluate(() => [...document.querySelectorAll('.client canvas[data-action]')]
+            .filter((c) => c.style.display !== 'none')
+            .map((c) => {
+                const r = c.getBoundingClientRect();
+                return { x: r.left + r.width / 2, y: r.top + r.height / 2, w: r.width, h: r.height };
+            }))) {
+            await page.waitForTimeout(250);
+            const side = taps % 2 === 0 ? 1 : -1;
+            await fingerTap(cdp, page, g.x + side * (g.w / 2 + 6), g.y);
+            taps++;
+        }
+        await page.waitForTimeout(100);
+    }
+    check(ended === 'You Win!', `slow finger taps, ${taps} of them, ended the round with ${ended}: ${JSON.stringify(await roundState(page))}`);
+    await page.screenshot({ path: path.join(shots, 'small-round-end.png') });
+    await turnedUpright(page, 'round-end');
+    await turnedAcross(page);
+    checkReadable('small end box', await measure(page), 32);
+    console.log(`    ${taps} finger taps beside gangsters, "${ended}"`);
+    game.watching.clean('the game');
+    await game.context.close();
+});
+
+// Where the Password box lies, its text box and its buttons, against what the player sees.
+async function passwordBoxSeen(page) {
+    return page.evaluate(() => {
+        const seen = window.visualViewport;
+        const top = seen.offsetTop;
+        const bottom = seen.offsetTop + seen.height;
+        const box = document.querySelector('dialog.box[open]');
+        const parts = [box.querySelector('input'), ...box.querySelectorAll('button')];
+        return parts.filter((p) => {
+            const r = p.getBoundingClientRect();
+            return r.top < top - 0.5 || r.bottom > bottom + 0.5 || r.left < -0.5 || r.right > innerWidth + 0.5;
+        }).map((p) => {
+            const r = p.getBoundingClientRect();
+            return `${p.textContent || 'the text box'} at ${Math.round(r.top)}-${Math.round(r.bottom)} in ${Math.round(top)}-${Math.round(bottom)}`;
+        });
+    });
+}
+
+await step('on the smallest phone, the Password box stays in what an on-screen keyboard leaves', async () => {
+    // A phone's keyboard shortens what the player sees and leaves the page as it is (the visual
+    // viewport, as iOS and Android's Chrome give it): here a stand-in visual viewport the test
+    // moves, since a headless browser has no keyboard of its own to open.
+    const context = await browser.newContext(devices.small);
+    await context.addInitScript(() => {
+        const seen = new EventTarget();
+        let keyboard = 0;
+        Object.defineProperties(seen, {
+            width: { get: () => document.documentElement.clientWidth },
+            height: { get: () => document.documentElement.clientHeight - keyboard },
+            offsetTop: { get: () => 0 },
+            offsetLeft: { get: () => 0 },
+            pageTop: { get: () => 0 },
+            pageLeft: { get: () => 0 },
+            scale: { get: () => 1 },
+        });
+        Object.defineProperty(window, 'visualViewport', { get: () => seen });
+        window.openKeyboard = (height) => {
+            keyboard = height;
+            seen.dispatchEvent(new Event('resize'));
+        };
+    });
+    const page = await context.newPage();
+    const watching = await watch(page);
+    await page.goto(server.origin + '/');
+    await waitForScreen(page, 'frmTitle');
+    const game = { page, touch: true };
+    await press(game, '.menu-title[data-name="mnuMenu"]');
+    await press(game, '.menu-item[data-name="mnuPasswordItem"]');
+    check(await boxOpen(page), 'no password box');
+    await page.evaluate(() => window.openKeyboard(200));
+    await page.screenshot({ path: path.join(shots, 'small-box-password-keyboard.png') });
+    const hidden = await passwordBoxSeen(page);
+    check(hidden.length === 0, `with the keyboard open: ${hidden.join('; ')}`);
+    // Still usable: the text box takes the typing and Cancel closes the box.
+    await press(game, 'dialog.box[open] input');
+    await page.keyboard.type('abc');
+    check(await page.evaluate(() => document.querySelector('dialog.box[open] input').value) === 'abc', 'the text box took no typing');
+    await press(game, 'dialog.box[open] button[value="cancel"]');
+    await boxClosed(page);
+    // A browser that shortens the page itself (the layout viewport) with its keyboard.
+    await press(game, '.menu-title[data-name="mnuMenu"]');
+    await press(game, '.menu-item[data-name="mnuPasswordItem"]');
+    check(await boxOpen(page), 'no password box the second time');
+    await page.evaluate(() => window.openKeyboard(0));
+    await page.setViewportSize({ width: 667, height: 190 });
+    await page.waitForTimeout(300);
+    const under = await page.evaluate(() => {
+        const box = document.querySelector('dialog.box[open]');
+        return [box.querySelector('input'), ...box.querySelectorAll('button')].filter((p) => {
+            const r = p.getBoundingClientRect();
+            return r.top < -0.5 || r.bottom > innerHeight + 0.5;
+        }).map((p) => p.textContent || 'the text box');
+    });
+    check(under.length === 0, `with the page shortened to 190 px: ${under.join(', ')} out of sight`);
+    await page.screenshot({ path: path.join(shots, 'small-box-password-shortened.png') });
+    watching.clean('the game');
+    await context.close();
 });
 
 for (const device of ['tablet', 'laptop', 'monitor']) {

@@ -72,10 +72,58 @@ export function openBox(kind, title, text, closed) {
         });
         document.body.append(dialog);
         dialog.showModal();
+        const stopKeeping = keepInView(dialog);
+        dialog.addEventListener('close', stopKeeping);
         (input || ok).focus();
     });
 }
 
 export function boxOpen() {
-    return document.querySelector('dialog[open]') !== null;
+    return document.querySelector('dialog.box[open]') !== null;
+}
+
+// A phone's on-screen keyboard shortens what the player sees (the visual viewport, or the page
+// itself): the box moves into what is left, in its middle, no taller than it, set closer where
+// it must be, its text scrolling before its text box and buttons go out of sight. Gives back
+// what stops it.
+function keepInView(dialog) {
+    const seen = window.visualViewport;
+    const place = () => {
+        const page = document.documentElement.clientHeight;
+        const height = seen ? seen.height : page;
+        const offset = seen ? seen.offsetTop : 0;
+        // The box's own lengths are in its zoomed pixels.
+        const zoom = parseFloat(getComputedStyle(dialog).zoom) || 1;
+        const room = Math.max(0, height - 8);
+        dialog.classList.remove('tight');
+        dialog.style.maxHeight = 'none';
+        if (dialog.getBoundingClientRect().height > room) {
+            dialog.classList.add('tight');
+        }
+        dialog.style.maxHeight = `${room / zoom}px`;
+        if (height >= page - 1 && offset < 1) {
+            dialog.style.removeProperty('top');
+            dialog.style.removeProperty('bottom');
+            dialog.style.removeProperty('margin-top');
+            dialog.style.removeProperty('margin-bottom');
+            return;
+        }
+        const drawn = Math.min(dialog.getBoundingClientRect().height, room);
+        dialog.style.top = `${(offset + (height - drawn) / 2) / zoom}px`;
+        dialog.style.bottom = 'auto';
+        dialog.style.marginTop = '0';
+        dialog.style.marginBottom = '0';
+    };
+    const target = seen || window;
+    target.addEventListener('resize', place);
+    if (seen) {
+        seen.addEventListener('scroll', place);
+    }
+    place();
+    return () => {
+        target.removeEventListener('resize', place);
+        if (seen) {
+            seen.removeEventListener('scroll', place);
+        }
+    };
 }

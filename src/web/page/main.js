@@ -11,8 +11,8 @@ import {
     useModernRenditions, useRenditions,
 } from './pictures.js';
 import {
-    announce, describeScreen, focusBack, onView, removeScreen, setCovered, setFirstDrawn, showInstead, showScreen,
-    updateControls,
+    announce, describeScreen, focusBack, keepTurnOnTop, onView, removeScreen, setCovered, setFirstDrawn, showInstead,
+    showScreen, updateControls,
 } from './screens.js';
 import { handOver, keepForOffline } from './offline.js';
 import * as sound from './sound.js';
@@ -67,7 +67,8 @@ window.addEventListener('keydown', (event) => {
     sound.unlock(event);
     playerBack();
     const screen = onView();
-    if (!screen || ended || boxOpen()) {
+    // Nothing reaches the game while a box or the request to turn the device covers it.
+    if (!screen || ended || boxOpen() || covered) {
         return;
     }
     const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
@@ -175,7 +176,9 @@ const page = {
     announce,
     openBox(kind, title, text) {
         closeMenu();
-        return openBox(kind, title, text, focusBack);
+        const answer = openBox(kind, title, text, focusBack);
+        keepTurnOnTop();
+        return answer;
     },
     takeEvents,
     beep: sound.beep,

@@ -3,7 +3,7 @@
 
 import { send } from './channel.js';
 import { closeMenu, captionNodes, makeMenus, setFocusFallback } from './menus.js';
-import { fitView, onFitChange, targetReach } from './fit.js';
+import { LEAST_CAPTION, LEAST_READING, fitView, isReading, onFitChange, targetReach } from './fit.js';
 import { placeKeys } from './keys.js';
 import { drawPicture, setBackground, setDrawScale } from './pictures.js';
 import { mark, painted } from './trace.js';
@@ -14,7 +14,7 @@ const stage = document.getElementById('stage');
 let screen = null;
 let whenFirstDrawn = () => {};
 let whenCovered = () => {};
-let fit = { s: 1, b: 1, bar: 21, turn: false };
+let fit = { s: 1, b: 1, bar: 21, turn: false, zoom: 1, least: 24, touch: false };
 
 export function onView() {
     return screen;
@@ -37,16 +37,56 @@ function place(element, rect) {
     element.style.height = `${rect.h}px`;
 }
 
+// A label's text as large as the least a player can read at the screen's scale, where it would be
+// drawn smaller: a caption only as far as its box allows, a page of reading in full (its box
+// scrolls what no longer fits).
+function floorText(element) {
+    const design = element.designSize;
+    const reading = element.classList.contains('reading');
+    const least = (reading ? LEAST_READING : LEAST_CAPTION) / fit.s;
+    const size = (px) => {
+        element.style.fontSize = `${px}px`;
+    };
+    if (!(design < least)) {
+        size(design);
+        return;
+    }
+    size(least);
+    if (reading || element.style.display === 'none') {
+        return;
+    }
+    const overflows = () => element.scrollWidth > element.clientWidth + 0.5 || element.scrollHeight > element.clientHeight + 0.5;
+    if (!overflows()) {
+        return;
+    }
+    // As large as fits, found in a few halvings.
+    let fits = design;
+    let over = least;
+    for (let i = 0; i < 6; i++) {
+        const middle = (fits + over) / 2;
+        size(middle);
+        if (overflows()) {
+            over = middle;
+        } else {
+            fits = middle;
+        }
+    }
+    size(fits);
+}
+
 function applyControl(element, control) {
     place(element, control.rect);
     const display = control.visible ? '' : 'none';
+    const shownBefore = element.style.display;
     if (element.style.display !== display) {
         element.style.display = display;
     }
     switch (control.kind) {
         case 'label': {
+            let changed = false;
             if (element.textContent !== control.text) {
                 element.textContent = control.text;
+                changed = true;
             }
             const look = `${control.font.family}|${control.font.size}|${control.font.bold}|${control.color}|${control.centred}`;
             if (element.dataset.look !== look) {
@@ -56,6 +96,16 @@ function applyControl(element, control) {
                 element.style.fontWeight = control.font.bold ? 'bold' : 'normal';
                 element.style.color = control.color;
                 element.classList.toggle('centred', control.centred);
+                element.designSize = control.font.size;
+                changed = true;
+            }
+            const reading = isReading(control);
+            if (element.classList.contains('reading') !== reading) {
+                element.classList.toggle('reading', reading);
+                changed = true;
+            }
+            if ((changed || shownBefore !== display) && element.isConnected) {
+                floorText(element);
             }
             break;
         }
@@ -202,8 +252,42 @@ function clientPressed(event, view, client) {
     }
     mark('click', event.timeStamp);
     const at = client.getBoundingClientRect();
-    send({ type: 'client', screen: view.name, x: (event.clientX - at.left) / fit.s,
-        y: (event.clientY - at.top) / fit.s, button: event.button });
+    let x = event.clientX;
+    let y = event.clientY;
+    if (event.pointerType === 'touch' && view.crosshair) {
+        [x, y] = underFinger(event, client);
+    }
+    send({ type: 'client', screen: view.name, x: (x - at.left) / fit.s, y: (y - at.top) / fit.s, button: event.button });
+}
+
+// A finger covers more than the point a touch screen reports: a tap whose point falls just
+// beside a gangster, with the gangster under the finger, shoots him, as a click on his nearest
+// edge would. The finger is taken as large as it says it is, and no smaller than a finger's
+// least target.
+function underFinger(event, client) {
+    const x = event.clientX;
+    const y = event.clientY;
+    const reach = Math.max(fit.least / 2, (event.width || 0) / 2, (event.height || 0) / 2);
+    let best = null;
+    for (const canvas of client.querySelectorAll('canvas[data-action]')) {
+        if (canvas.style.display === 'none') {
+            continue;
+        }
+        const r = canvas.getBoundingClientRect();
+        if (r.width < 2 || r.height < 2) {
+            continue;
+        }
+        const nx = Math.min(Math.max(x, r.left + 1), r.right - 1);
+        const ny = Math.min(Math.max(y, r.top + 1), r.bottom - 1);
+        const distance = Math.hypot(nx - x, ny - y);
+        if (distance <= 1) {
+            return [x, y];  // on a gangster already
+        }
+        if (distance <= reach && (!best || distance < best.distance)) {
+            best = { distance, at: [nx, ny] };
+        }
+    }
+    return best ? best.at : [x, y];
 }
 
 // `view` is the screen as the game describes it (PageValues.h).
@@ -217,6 +301,7 @@ export function showScreen(view) {
     // comes into it, then the button that has the focus.
     if (view.readOnArrival.length > 0) {
         root.setAttribute('role', 'group');
+        root.classList.add('reading');
         root.setAttribute('aria-describedby', view.readOnArrival.map((name) => `label-${name}`).join(' '));
     }
     const menus = makeMenus(view, (item) => send({ type: 'menuItem', screen: view.name, item: item.name }));
@@ -292,20 +377,30 @@ function placeWindow() {
     bar.style.width = `${width / fit.b}px`;
     client.style.top = `${fit.bar}px`;
     client.style.transform = fit.s === 1 ? '' : `scale(${fit.s})`;
-    document.documentElement.style.setProperty('--box-zoom', String(fit.b));
-    document.documentElement.style.setProperty('--screen-width', `${width}px`);
-    const left = snap((document.documentElement.clientWidth - width) / 2);
-    const top = snap((document.documentElement.clientHeight - height) / 2);
+    const html = document.documentElement;
+    html.style.setProperty('--box-zoom', String(fit.b));
+    html.style.setProperty('--screen-width', `${width}px`);
+    // The bar's height, and under a finger the least target, in the bar's and the boxes' pixels.
+    html.style.setProperty('--bar-height', `${fit.bar / fit.b}px`);
+    html.style.setProperty('--least-target', fit.touch ? `${fit.least / fit.b}px` : '0px');
+    // Zoomed in, the screen may be larger than the viewport: the page scrolls to it.
+    html.classList.toggle('scrolls', width > html.clientWidth + 0.5 || height > html.clientHeight + 0.5);
+    const left = snap((html.clientWidth - width) / 2);
+    const top = snap((html.clientHeight - height) / 2);
     root.style.left = `${left}px`;
     root.style.top = `${top}px`;
     placeKeys({ left, top, right: left + width, bottom: top + height });
     // Buttons too small for a finger at this scale reach out where their neighbours leave room.
-    const reach = targetReach(view.buttons, view.width, view.height, fit.s);
+    const reach = targetReach(view.buttons, view.width, view.height, fit.s, fit.least);
     buttons.forEach((button, i) => {
-        button.style.setProperty('--reach-x', `${reach[i].x}px`);
-        button.style.setProperty('--reach-y', `${reach[i].y}px`);
+        for (const side of ['left', 'right', 'top', 'bottom']) {
+            button.style.setProperty(`--reach-${side}`, `${reach[i][side]}px`);
+        }
     });
     for (const element of screen.controls) {
+        if (element.designSize) {
+            floorText(element);
+        }
         if (element.picture) {
             drawPicture(element, element.picture);  // in the rendition this scale wants
         }
@@ -317,23 +412,35 @@ function placeWindow() {
 }
 
 // Held upright, a phone cannot show the screen readably: the page asks the player to turn it,
-// and the game waits as it does while the player is away.
-const turn = document.createElement('div');
+// and the game waits as it does while the player is away. The request is a modal of its own,
+// over the screen and over any box open (a box opened meanwhile goes under it).
+const turn = document.createElement('dialog');
 turn.id = 'turn';
-turn.setAttribute('role', 'alert');
-turn.innerHTML = '<div class="turn-device" aria-hidden="true"></div><p>Turn your device on its side to play.</p>';
+turn.setAttribute('aria-labelledby', 'turn-text');
+turn.innerHTML = '<div class="turn-device" aria-hidden="true"></div><p id="turn-text">Turn your device on its side to play.</p>';
+turn.addEventListener('cancel', (event) => event.preventDefault());
 
 function showTurnRequest(shown) {
-    if (shown === turn.isConnected) {
+    if (shown === turn.open) {
         return;
     }
     if (shown) {
         document.body.append(turn);
+        turn.showModal();
     } else {
+        turn.close();
         turn.remove();
     }
     stage.inert = shown;
     whenCovered(shown);
+}
+
+// A box opened while the request shows stays under it.
+export function keepTurnOnTop() {
+    if (turn.open) {
+        turn.close();
+        turn.showModal();
+    }
 }
 
 onFitChange(() => {

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The browser edition zoomed to 200 % in Debian's headless Chromium, and with text spaced wider
+# by the player's own style (see zoom.mjs).
+# Usage: zoom.sh SITE_DIR SCREENSHOT_DIR WORK_DIR
+set -euo pipefail
+site=$1
+shots=$2
+work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$work" "$shots"
+
+"$here/install-driver.sh" "$work"
+
+# Run from the work folder, where Node finds the driver.
+cp "$here"/*.mjs "$here/../../scripts/serve-site.mjs" "$work/"
+exec node "$work/zoom.mjs" --site "$site" --shots "$shots" --work "$work"
