@@ -243,9 +243,11 @@ async function measureCpu(runs) {
         await typePassword(game.page, 'SteelSkinOn');
         await game.page.click('[data-name="cmdPlay"]');
         await game.page.waitForFunction(() => document.body.dataset.drawn === 'frmGameMain');
-        const rates = await streetRates(game.page, 6);
+        await game.page.waitForTimeout(3000);
+        // The rates over the same seconds as the CPU (the watch costs a callback a swap).
+        const [rates, share] = await Promise.all([streetRates(game.page, SCENE_SECONDS), cpuShare(SCENE_SECONDS)]);
         figures.rates.push(rates);
-        figures.round.push(await cpuShare(SCENE_SECONDS));
+        figures.round.push(share);
         await game.context.close();
 
         say(`CPU of the floors, ${SCENE_SECONDS} s each: ${rates.swaps.toFixed(2)} swaps and ` +
