@@ -138,9 +138,9 @@ export function unlock(event) {
 // A running output costs the browser's audio threads their work at every few milliseconds,
 // sound or no sound: it rests once nothing has sounded for a few seconds (a round's gunshots
 // keep it awake), and a resting output takes some 7 to 18 ms to wake for the next one (headless
-// Chromium on PulseAudio). In keyboard play
-// the player plays by ear, and a place's sound must start the moment its gangster appears: the
-// output is kept awake then, while the page is on view, and rests again once it is not.
+// Chromium on PulseAudio). In keyboard play the player plays by ear, and a place's sound must
+// start the moment its gangster appears: the output is kept awake then, while the page is on
+// view, and rests again once it is not.
 const REST_AFTER = 3000;  // ms
 let playing = 0;
 let restTimer = 0;
