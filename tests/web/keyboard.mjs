@@ -161,10 +161,11 @@ await step('keyboard play, switched on by keys, kept across a reload, and a whol
     equal(previewed.map((s) => s.url), cues.map((c) => c.url), 'the places\' sounds by keys 1 to 5 on the title');
     check(previewed.every((s, i) => near(s.pan, cues[i].pan) && s.volume === 1),
           `the places' sounds on the title, from left to right: ${JSON.stringify(previewed)}`);
-    // Played by ear, the output does not rest between sounds: a second and more after the last,
-    // it is still running, for the next place's sound to start at once.
-    await page.waitForTimeout(2000);
-    equal(await page.evaluate(() => window.quorvane.audio().output), 'running', 'the output in keyboard play, 2 s after a sound');
+    // Played by ear, the output does not rest between sounds: past the few seconds after which
+    // it rests without keyboard play, it is still running, for the next place's sound to start
+    // at once.
+    await page.waitForTimeout(4000);
+    equal(await page.evaluate(() => window.quorvane.audio().output), 'running', 'the output in keyboard play, 4 s after a sound');
     // Under a screen reader's speech the title music steps back 12 dB.
     await page.waitForFunction(() => window.quorvane.audio().music !== null, null, { timeout: 10000 });
     equal(await page.evaluate(() => window.quorvane.audio().musicVolume), 0.25, 'the title music in keyboard play');

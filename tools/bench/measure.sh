@@ -595,6 +595,7 @@ write_figures() {
         echo "cpu_round=$CPU_ROUND_GAME"
         echo "shot_p50=$SHOT_P50"
         echo "shot_p90=$SHOT_P90"
+        echo "sink_p90=$SINK_P90"
         echo "paint_p50=$PAINT_P50"
         echo "paint_p90=$PAINT_P90"
         echo "ear_rounds=$EAR_ROUNDS"

@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { launchChromium, serveSite } from './site.mjs';
+import { launchChromium, launchChromiumHeard, serveSite } from './site.mjs';
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -19,24 +19,74 @@ const STARTUP_RUNS = Number(process.env.STARTUP_RUNS || 7);
 const SCENE_SECONDS = Number(process.env.SCENE_SECONDS || 20);
 const HITS = Number(process.env.HITS || 40);
 
-// The references: the same browser showing the least a page can show while the game's screen
-// is up. A page that plays the title track in a media element after the first key (the title
-// screen's music and nothing else), and a page whose one caption changes every second (the
-// round's clock and nothing else).
-const references = {
-    '/reference-music.html': `<!doctype html><title>music</title><p>music</p><script>
-        const track = new Audio('Sounds/BackGroundMusic.opus');
-        track.loop = true;
-        addEventListener('pointerdown', () => track.play(), { once: true });
-        </script>`,
-    '/reference-clock.html': `<!doctype html><title>clock</title><p id="t">90</p><script>
-        let t = 90;
-        setInterval(() => { document.getElementById('t').textContent = --t; }, 1000);
-        </script>`,
-};
+// The floors: the same browser doing the least a page can do to give the player what the game
+// gives on its two busy screens, with the game's own files, each the simplest good way. The title:
+// its track decoded once and looped through Web Audio. The street: the gangsters' pictures (as the
+// game draws them) swapped in image elements, and the gunshot started through Web Audio, each at
+// the rate the game swaps and sounds them in the round measured just before (given in the
+// address: swaps and shots a second, the pictures' addresses).
+function floorPages(track) {
+    return {
+        '/floor-title.html': `<!doctype html><title>title floor</title><p>music</p><script>
+            addEventListener('pointerdown', async () => {
+                const context = new AudioContext();
+                const bytes = await (await fetch(${JSON.stringify(track)})).arrayBuffer();
+                const source = context.createBufferSource();
+                source.buffer = await context.decodeAudioData(bytes);
+                source.loop = true;
+                source.connect(context.destination);
+                source.start();
+                window.floorSounds = true;
+            }, { once: true });
+            </script>`,
+        '/floor-street.html': `<!doctype html><title>street floor</title><body style="background:#777"><script>
+            const asked = new URLSearchParams(location.search);
+            const pictures = asked.get('pictures').split('|');
+            const boxes = [];
+            for (let i = 0; i < Math.min(5, pictures.length); i++) {
+                const box = new Image();
+                box.dataset.k = i;
+                box.src = pictures[i];
+                box.style.cssText = 'position:absolute;top:' + (60 + 70 * (i % 3)) + 'px;left:' + (40 + 160 * i) + 'px';
+                document.body.append(box);
+                boxes.push(box);
+            }
+            const loaded = Promise.all(pictures.map((url) => { const p = new Image(); p.src = url; return p.decode(); }));
+            let context = null;
+            let gunshot = null;
+            addEventListener('pointerdown', async () => {
+                context = new AudioContext();
+                const bytes = await (await fetch('Sounds/gunshot2.wav')).arrayBuffer();
+                gunshot = await context.decodeAudioData(bytes);
+            }, { once: true });
+            const every = (perSecond, act) => { if (perSecond > 0) setInterval(act, 1000 / perSecond); };
+            let swaps = 0;
+            loaded.then(() => {
+                every(Number(asked.get('swaps')), () => {
+                    const box = boxes[swaps % boxes.length];
+                    box.dataset.k = (Number(box.dataset.k) + 1) % pictures.length;
+                    box.src = pictures[box.dataset.k];
+                    swaps++;
+                });
+                every(Number(asked.get('shots')), () => {
+                    if (gunshot) {
+                        const source = context.createBufferSource();
+                        source.buffer = gunshot;
+                        source.connect(context.destination);
+                        source.start();
+                    }
+                });
+                window.floorSounds = true;
+            });
+            </script>`,
+    };
+}
+// The track the game plays on the title, as it fetches it: its compressed rendition.
+const siteManifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.json'), 'utf8'));
+const titleTrack = siteManifest.tracks['Sounds/BackGroundMusic.wav'] || 'Sounds/BackGroundMusic.wav';
 
 // The site as any web host would serve it, with the reference pages beside it.
-const server = await serveSite(site, { pages: references });
+const server = await serveSite(site, { pages: floorPages(titleTrack) });
 const origin = server.origin;
 
 const browser = await launchChromium();
@@ -269,38 +319,94 @@ function firstVisitRows(row, mb, verdict) {
 
 // --- CPU on the title screen and in a round -------------------------------------------------
 
-say(`CPU on the title screen, ${SCENE_SECONDS} s`);
-const title = await openGame();
-await title.page.mouse.click(5, 5);  // the title music plays, as it would for a player
-await title.page.waitForTimeout(5000);  // and what the page fetches after the title is in
-if (!(await title.page.evaluate(() => window.quorvane.audio().music))) {
-    say('the title music does not play: the title screen is measured without it');
+// The game's title (its music playing after the first click, as for a player) and a round (with
+// the invincibility password, so that it goes on), then the two floors, CPU_RUNS times over, each
+// scene SCENE_SECONDS long: the medians. The street's floor takes the rates of the round just
+// measured.
+async function measureCpu(runs) {
+    const figures = { title: [], round: [], floorTitle: [], floorStreet: [], rates: [] };
+    for (let run = 1; run <= runs; run++) {
+        say(`CPU on the title screen, ${SCENE_SECONDS} s (${run} of ${runs})`);
+        const game = await openGame();
+        await game.page.mouse.click(5, 5);
+        await game.page.waitForTimeout(5000);  // and what the page fetches after the title is in
+        if (!(await game.page.evaluate(() => window.quorvane.audio().music))) {
+            say('the title music does not play: the title screen is measured without it');
+        }
+        figures.title.push(await cpuShare(SCENE_SECONDS));
+
+        say(`CPU in a round, ${SCENE_SECONDS} s (${run} of ${runs})`);
+        await typePassword(game.page, 'SteelSkinOn');
+        await game.page.click('[data-name="cmdPlay"]');
+        await game.page.waitForFunction(() => document.body.dataset.drawn === 'frmGameMain');
+        await game.page.waitForTimeout(3000);
+        // The rates over the same seconds as the CPU (the watch costs a callback a swap).
+        const [rates, share] = await Promise.all([streetRates(game.page, SCENE_SECONDS), cpuShare(SCENE_SECONDS)]);
+        figures.rates.push(rates);
+        figures.round.push(share);
+        await game.context.close();
+
+        say(`CPU of the floors, ${SCENE_SECONDS} s each: ${rates.swaps.toFixed(2)} swaps and ` +
+            `${rates.shots.toFixed(2)} gunshots a second`);
+        figures.floorTitle.push(await floorCpu('/floor-title.html'));
+        const query = new URLSearchParams({ swaps: rates.swaps, shots: rates.shots, pictures: rates.pictures.join('|') });
+        figures.floorStreet.push(await floorCpu(`/floor-street.html?${query}`));
+    }
+    return figures;
 }
-const cpuTitle = await cpuShare(SCENE_SECONDS);
 
-say(`CPU in a round (with the invincibility password, so that it goes on), ${SCENE_SECONDS} s`);
-await typePassword(title.page, 'SteelSkinOn');
-await title.page.click('[data-name="cmdPlay"]');
-await title.page.waitForFunction(() => document.body.dataset.drawn === 'frmGameMain');
-await title.page.waitForTimeout(3000);
-const cpuRound = await cpuShare(SCENE_SECONDS);
-await title.context.close();
+// How often, in the round on `page`, the gangsters' pictures change (one shows, fires, goes)
+// and a short sound starts, over `seconds`; and the pictures drawn for them.
+async function streetRates(page, seconds) {
+    return page.evaluate(async (ms) => {
+        let swaps = 0;
+        let shots = 0;
+        const pictures = new Set();
+        const enemies = [...document.querySelectorAll('.client canvas[data-name$="Enemy"]')];
+        const seen = () => {
+            for (const el of enemies) {
+                if (el.dataset.rendition) {
+                    pictures.add(el.dataset.rendition);
+                }
+            }
+        };
+        seen();
+        const watch = new MutationObserver((records) => {
+            swaps += records.length;
+            seen();
+        });
+        for (const el of enemies) {
+            watch.observe(el, { attributes: true, attributeFilter: ['style', 'data-rendition'] });
+        }
+        const start = AudioBufferSourceNode.prototype.start;
+        AudioBufferSourceNode.prototype.start = function (...args) {
+            shots++;
+            return start.apply(this, args);
+        };
+        await new Promise((resolve) => setTimeout(resolve, ms));
+        AudioBufferSourceNode.prototype.start = start;
+        watch.disconnect();
+        return { swaps: (1000 * swaps) / ms, shots: (1000 * shots) / ms, pictures: [...pictures] };
+    }, seconds * 1000);
+}
 
-say(`CPU of the references, ${SCENE_SECONDS} s each`);
-async function referenceCpu(url, click) {
+async function floorCpu(url) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 1024 } });
     const page = await context.newPage();
     await page.goto(`${origin}${url}`);
-    if (click) {
-        await page.mouse.click(5, 5);
-    }
+    await page.mouse.click(5, 5);
+    await page.waitForFunction(() => window.floorSounds === true, null, { timeout: 10000 });
     await page.waitForTimeout(5000);
     const share = await cpuShare(SCENE_SECONDS);
     await context.close();
     return share;
 }
-const cpuMusicReference = await referenceCpu('/reference-music.html', true);
-const cpuClockReference = await referenceCpu('/reference-clock.html', false);
+
+const cpu = await measureCpu(Number(process.env.CPU_RUNS || 3));
+const cpuTitle = median(cpu.title);
+const cpuRound = median(cpu.round);
+const cpuFloorTitle = median(cpu.floorTitle);
+const cpuFloorStreet = median(cpu.floorStreet);
 
 // --- hits on gangsters: to the gunshot's start and to the frame that shows him gone -------------
 
@@ -395,6 +501,75 @@ const shotsRunning = hits.filter((h) => h.output === 'running').map((h) => h.sho
 const frames = hits.map((h) => h.frame).filter(Number.isFinite);
 const slowFrames = hits.filter((h) => h.slow >= 16).length;
 
+// Hits on gangsters in Chromium playing to a PulseAudio sink (tools/bench/web.sh starts one and
+// says so in VQ_BENCH_SINK), as a player's browser plays to their desktop's: from each press to
+// the gunshot's first sample leaving the output, by the output's own timestamp, every other hit
+// with the output left to rest first. Nothing without a sink.
+async function gunshotsHeard(count) {
+    if (!process.env.VQ_BENCH_SINK) {
+        return null;
+    }
+    say(`${count} hits on gangsters, heard at a PulseAudio sink`);
+    const heardBrowser = await launchChromiumHeard();
+    try {
+        const page = await heardBrowser.newPage();
+        await page.setViewport({ width: 1280, height: 1024 });
+        await page.evaluateOnNewDocument(instrumentPage);
+        await page.goto(`${origin}/?trace`);
+        await page.waitForFunction(() => document.body.dataset.drawn === 'frmTitle', { timeout: 20000 });
+        await page.mouse.click(5, 5);
+        await page.keyboard.down('Alt');
+        await page.keyboard.press('m');
+        await page.keyboard.up('Alt');
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('dialog[open] input');
+        await page.keyboard.type('SteelSkinOn');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+        await page.click('[data-name="cmdPlay"]');
+        await page.waitForFunction(() => document.body.dataset.drawn === 'frmGameMain');
+        await page.waitForFunction(() => window.quorvane.audio().decoded.includes('Sounds/gunshot2.wav'));
+        const out = { all: [], resting: [] };
+        for (let i = 0; i < count; i++) {
+            if (i % 2 === 0) {
+                await page.waitForFunction(() => window.vqBench.output && window.vqBench.output.state === 'suspended',
+                                           { timeout: 8000 }).catch(() => {});
+            }
+            const target = await (await page.waitForFunction(() => {
+                for (const el of document.querySelectorAll('.client canvas[data-name$="Enemy"]')) {
+                    const r = el.getBoundingClientRect();
+                    if (el.style.display !== 'none' && r.width > 0) {
+                        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+                    }
+                }
+                return null;
+            }, { timeout: 20000 })).jsonValue();
+            await page.mouse.click(target.x, target.y);
+            await new Promise((resolve) => setTimeout(resolve, 300));
+            const hit = await page.evaluate(() => {
+                const press = window.vqBench.presses[window.vqBench.presses.length - 1];
+                const shot = window.quorvane.trace.find((t) => t.name === 'sound' && t.url === 'Sounds/gunshot2.wav' &&
+                                                              t.time >= press.time);
+                return shot && shot.at !== null ? { heard: shot.at - press.time, resting: press.output === 'suspended' }
+                                                : null;
+            });
+            if (hit) {
+                out.all.push(hit.heard);
+                if (hit.resting) {
+                    out.resting.push(hit.heard);
+                }
+            }
+        }
+        return out;
+    } catch (error) {
+        say(`the hits at the sink stopped: ${error.message}`);
+        return null;
+    } finally {
+        await heardBrowser.close();
+    }
+}
+const heard = await gunshotsHeard(HITS);
+
 await browser.close();
 server.close();
 
@@ -423,6 +598,29 @@ if (options.ear && fs.existsSync(options.ear)) {
         ear.delays.push(...r.delays);
         ear.resting.push(...r.resting);
         ear.output.push(...r.output);
+    }
+}
+
+// The battery's rows: the game's title and round beside their floors, each the median of the
+// runs (all of them after it), the target 1.25 times the floor; and from each hit to its
+// gunshot's first sample at a PulseAudio sink, as the output's own timestamp puts it.
+function cpuRows() {
+    const runs = (xs) => xs.map((x) => x.toFixed(2)).join(' ');
+    const rate = median(cpu.rates.map((r) => r.swaps));
+    const shots = median(cpu.rates.map((r) => r.shots));
+    row(`CPU, title floor: its track on Web Audio`, pct(cpuFloorTitle), '', runs(cpu.floorTitle), '', '', '');
+    row(`CPU on the title screen, ${SCENE_SECONDS} s`, pct(cpuTitle), d('cpu_title', pct), runs(cpu.title),
+        ratio(cpuTitle, cpuFloorTitle), '<= 1.25x', verdict(cpuTitle <= 1.25 * cpuFloorTitle));
+    row(`CPU, street floor: pictures and gunshots`, pct(cpuFloorStreet), '', runs(cpu.floorStreet), '', '', '');
+    row(`CPU in a round, ${SCENE_SECONDS} s`, pct(cpuRound), d('cpu_round', pct), runs(cpu.round),
+        ratio(cpuRound, cpuFloorStreet), '<= 1.25x', verdict(cpuRound <= 1.25 * cpuFloorStreet));
+    row('  the round\'s rates, the floor\'s', `${rate.toFixed(2)} swaps/s`, '', `${shots.toFixed(2)} sounds/s`,
+        '', '', '');
+    if (heard) {
+        row('gunshot: hit to sound at a sink p50', ms(median(heard.all)), '',
+            `${heard.all.length} hits, ${heard.resting.length} woke it`, '', '', '');
+        row('gunshot: hit to sound at a sink p90', ms(quantile(heard.all, 0.9)), d('sink_p90', ms),
+            `${ms(quantile(heard.resting, 0.9))} p90 woke`, '', '< 40 ms', verdict(quantile(heard.all, 0.9) < 40));
     }
 }
 
@@ -463,12 +661,7 @@ row('title music: first click to start', ms(musicAfterGesture), '', `+ ${ms(outp
     '', '< 500 ms',
     verdict(musicAfterGesture + (Number.isFinite(outputLatency) ? outputLatency : 0) < 500));
 // CPU of all the browser's processes (browser, renderer, audio, GPU, network).
-row(`CPU on the title screen, ${SCENE_SECONDS} s`, pct(cpuTitle), d('cpu_title', pct),
-    `${pct(cpuMusicReference)} music page`, ratio(cpuTitle, cpuMusicReference), '< 2 %',
-    verdict(cpuTitle < 2));
-row(`CPU in a round, ${SCENE_SECONDS} s`, pct(cpuRound), d('cpu_round', pct),
-    `${pct(cpuClockReference)} clock page`, ratio(cpuRound, cpuClockReference), '< 2 %',
-    verdict(cpuRound < 2));
+cpuRows();
 row('gunshot: hit to start() call, resting p50', ms(median(shotsResting)), '',
     `${shotsResting.length} hits, output resting`, '', '', '');
 row('gunshot: hit to start() call, resting p90', ms(quantile(shotsResting, 0.9)), '',

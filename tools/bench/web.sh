@@ -4,7 +4,8 @@
 # before the title and with all four tracks, the title music after the first key, CPU of the
 # browser's processes on the title screen and in a round, and for hits on gangsters the time to
 # the gunshot's start (from a resting output and from a running one) and to the first frame
-# without the gangster; rounds of keyboard play by ear (tests/web/ear.sh, EAR_ROUNDS of them, 5
+# without the gangster; CPU beside the floors (the least a page can do for the same music, and
+# for the same pictures and gunshots); hits heard at a PulseAudio sink; rounds of keyboard play by ear (tests/web/ear.sh, EAR_ROUNDS of them, 5
 # by default, some two minutes each) and, in them, each gangster's appearance to his place's
 # sound at the output; then Lighthouse's mobile scores (web-lighthouse.mjs).
 #
@@ -45,7 +46,28 @@ for round in $(seq "${EAR_ROUNDS:-5}"); do
     cp "$out/ear-work/ear.log" "$ear/round-$round-ear.log" 2>/dev/null || true
 done
 
-node "$driver/web-measure.mjs" --site "$out/site" ${desktop:+--desktop "$desktop"} --ear "$ear"
+# The measures, with a private PulseAudio server and its null sink for the hits heard at a sink
+# (web-measure.mjs's gunshotsHeard); without PulseAudio, the rest.
+measure_with_sink() {
+    local runtime status=0
+    runtime=$(mktemp -d)
+    chmod 700 "$runtime"
+    if (export XDG_RUNTIME_DIR=$runtime; unset PULSE_SERVER
+        pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
+            -L "module-null-sink sink_name=bench_web_sink" -L "module-native-protocol-unix" \
+            >"$out/pulseaudio.log" 2>&1); then
+        (export XDG_RUNTIME_DIR=$runtime VQ_BENCH_SINK=bench_web_sink; unset PULSE_SERVER
+         for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+         "$@") || status=$?
+        (export XDG_RUNTIME_DIR=$runtime; pulseaudio --kill 2>/dev/null) || true
+    else
+        echo "bench: PulseAudio did not start ($out/pulseaudio.log): no hits heard at a sink" >&2
+        "$@" || status=$?
+    fi
+    rm -rf "$runtime"
+    return "$status"
+}
+measure_with_sink node "$driver/web-measure.mjs" --site "$out/site" ${desktop:+--desktop "$desktop"} --ear "$ear"
 
 # Lighthouse, pinned by its lockfile, installed once beside the site.
 lighthouse="$out/lighthouse"

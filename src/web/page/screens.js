@@ -74,6 +74,14 @@ function floorText(element) {
     size(fits);
 }
 
+// An attribute set only where it changes: a screen refreshed several times a second keeps most,
+// and each one set anew is work for the browser (its styles, a screen reader's tree).
+function attribute(element, name, value) {
+    if (element.getAttribute(name) !== value) {
+        element.setAttribute(name, value);
+    }
+}
+
 function applyControl(element, control) {
     place(element, control.rect);
     const display = control.visible ? '' : 'none';
@@ -118,13 +126,13 @@ function applyControl(element, control) {
             // picture the reader can act on (a gangster, to shoot) is a button it names by
             // that action, out of the Tab order: the street has no buttons of its own.
             if (control.action && control.actionLabel) {
-                element.setAttribute('role', 'button');
-                element.setAttribute('aria-label', control.actionLabel);
-                element.tabIndex = -1;
-                element.dataset.action = control.action;
+                attribute(element, 'role', 'button');
+                attribute(element, 'aria-label', control.actionLabel);
+                attribute(element, 'tabindex', '-1');
+                attribute(element, 'data-action', control.action);
             } else if (control.description) {
-                element.setAttribute('role', 'img');
-                element.setAttribute('aria-label', control.description);
+                attribute(element, 'role', 'img');
+                attribute(element, 'aria-label', control.description);
             } else {
                 element.removeAttribute('role');
                 element.removeAttribute('aria-label');
@@ -212,10 +220,10 @@ function applyMeters(meters) {
     for (const m of meters) {
         const meter = screen && screen.meters.get(m.key);
         if (meter) {
-            meter.setAttribute('aria-label', m.name);
-            meter.setAttribute('aria-valuenow', String(m.value));
-            meter.setAttribute('aria-valuemax', String(m.maximum));
-            meter.setAttribute('aria-valuetext', m.valueText);
+            attribute(meter, 'aria-label', m.name);
+            attribute(meter, 'aria-valuenow', String(m.value));
+            attribute(meter, 'aria-valuemax', String(m.maximum));
+            attribute(meter, 'aria-valuetext', m.valueText);
         }
     }
 }

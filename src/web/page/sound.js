@@ -2,8 +2,13 @@
 // the page starts and stops when told, and says how long each file it fetched is, why it could
 // not fetch or decode one, and when a track has ended. Short sounds (the gunshot, the places'
 // cues) are decoded once and started on Web Audio, with the lowest latency the browser gives;
-// the title tracks stream through a media element, which starts at once without decoding a
-// whole track first.
+// the title tracks too are decoded once, whole, and played through an output of their own at the
+// browser's playback latency (a longer buffer wakes the browser's audio threads less often, and a
+// decoded track costs nothing more to play, where a media element decodes as it plays). Each
+// output rests while it has nothing to play: the short sounds' a few seconds after the last (not
+// in keyboard play, whose places' sounds must start at once), the tracks' while no track plays,
+// while the track is silent, and while the page is hidden, where the track waits and goes on
+// from where it was once the page shows again.
 
 import { send } from './channel.js';
 import { mark, tracing } from './trace.js';
@@ -14,7 +19,11 @@ const audio = {
     buffers: new Map(),   // url -> Promise<AudioBuffer|null>
     ready: new Map(),     // url -> AudioBuffer, once decoded
     wanted: null,         // the track the game has started: {url, generation, volume}
-    element: null,        // the media element that plays it
+    music: null,          // the tracks' output, made once a track is to play after a gesture
+    musicGain: null,      // ... and how loud the track plays in it
+    track: null,          // the track decoded last: {url, buffer} (a player hears one at a time)
+    decoding: null,       // the wanted track while it is fetched and decoded: {wanted, promise}
+    source: null,         // the node that plays the wanted track
     lastPan: 0,           // where the last short sound stood, for tests
     pans: [],             // ... and every one before it
     lastGain: 1,          // how loud the last short sound went out, for tests
@@ -36,7 +45,7 @@ const whenFirstTrackSettled = new Promise((resolve) => {
 });
 
 export function firstTrack() {
-    if (!audio.wanted && !audio.element) {
+    if (!audio.wanted && !audio.source) {
         firstTrackSettled();  // no music to wait for
     }
     return whenFirstTrackSettled;
@@ -107,6 +116,11 @@ export function unlock(event) {
         // Some browsers start sound only from within the gesture itself.
         prepareMusic();
     }
+    // The tracks' output for the title music, made within the gesture as some browsers want it
+    // (it rests until the track is decoded).
+    if (audio.wanted) {
+        makeMusicOutput();
+    }
     // The output, at the first gesture, or at a later one should the browser have refused it
     // (too many outputs open, no device yet): the short sounds wait for it.
     if (!audio.context) {
@@ -118,13 +132,16 @@ export function unlock(event) {
         }
     }
     startMusic();  // again at every gesture, should a browser have refused it
+    musicAsKept();
 }
 
 // A running output costs the browser's audio threads their work at every few milliseconds,
-// sound or no sound: it rests a moment after the last short sound, and a resting output takes
-// some 7 to 18 ms to wake for the next one (headless Chromium on PulseAudio). In keyboard play
-// the player plays by ear, and a place's sound must start the moment its gangster appears: the
-// output is kept awake then, while the page is on view, and rests again once it is not.
+// sound or no sound: it rests once nothing has sounded for a few seconds (a round's gunshots
+// keep it awake), and a resting output takes some 7 to 18 ms to wake for the next one (headless
+// Chromium on PulseAudio). In keyboard play the player plays by ear, and a place's sound must
+// start the moment its gangster appears: the output is kept awake then, while the page is on
+// view, and rests again once it is not.
+const REST_AFTER = 3000;  // ms
 let playing = 0;
 let restTimer = 0;
 let keptAwake = false;
@@ -137,9 +154,9 @@ function restLater() {
     clearTimeout(restTimer);
     restTimer = setTimeout(() => {
         if (audio.context && playing === 0 && audio.context.state === 'running' && mayRest()) {
-            audio.context.suspend();
+            audio.context.suspend().then(() => mark('rested'), () => {});
         }
-    }, 1000);
+    }, REST_AFTER);
 }
 
 // Keyboard play switched on (true) or off.
@@ -200,62 +217,123 @@ function trackSources(url) {
     return rendition && playsOpus() ? [rendition, url] : [url];
 }
 
+// The wanted track, fetched and decoded from the first of its files that gives one; what the game
+// is told of it (its length, or why it cannot be played: the server's status, 0 when nothing
+// answered, 'decode'); and the track started where it may be.
 function prepareMusic() {
     const wanted = audio.wanted;
-    if (!wanted || audio.element) {
+    if (!wanted || audio.source || (audio.decoding && audio.decoding.wanted === wanted)) {
         return;
     }
-    const sources = trackSources(wanted.url);
-    let source = 0;
-    const element = new Audio();
-    element.preload = 'auto';
-    const current = () => audio.element === element;
     const track = { url: wanted.url, track: wanted.generation };
-    element.addEventListener('error', () => {
-        if (!current()) {
+    if (audio.track && audio.track.url === wanted.url) {
+        firstTrackSettled();
+        send({ type: 'soundLoaded', ...track, seconds: seconds(audio.track.buffer.duration) });
+        startMusic();
+        return;
+    }
+    const promise = (async () => {
+        let failed = 'decode';
+        for (const source of trackSources(wanted.url)) {
+            let bytes;
+            try {
+                const response = await fetch(source);
+                if (!response.ok) {
+                    failed = response.status;
+                    continue;
+                }
+                bytes = await response.arrayBuffer();
+            } catch (error) {
+                failed = 0;
+                continue;
+            }
+            try {
+                if (!audio.decoder) {
+                    audio.decoder = new OfflineAudioContext(2, 1, 44100);
+                }
+                return { buffer: await (audio.music || audio.decoder).decodeAudioData(bytes) };
+            } catch (error) {
+                failed = 'decode';
+            }
+        }
+        return { failed };
+    })();
+    audio.decoding = { wanted, promise };
+    promise.then(({ buffer, failed }) => {
+        if (audio.decoding && audio.decoding.promise === promise) {
+            audio.decoding = null;
+        }
+        firstTrackSettled();
+        if (audio.wanted !== wanted) {
+            return;  // stopped or replaced meanwhile
+        }
+        if (!buffer) {
+            send({ type: 'soundFailed', ...track, failed });
+            musicAsKept();
             return;
         }
-        if (++source < sources.length) {
-            element.src = sources[source];
-            startMusic();
-        } else {
-            firstTrackSettled();
-            const network = element.error && element.error.code === MediaError.MEDIA_ERR_NETWORK;
-            send({ type: 'soundFailed', ...track, failed: network ? 0 : 'decode' });
-        }
+        audio.track = { url: wanted.url, buffer };
+        send({ type: 'soundLoaded', ...track, seconds: seconds(buffer.duration) });
+        startMusic();
     });
-    element.addEventListener('canplaythrough', firstTrackSettled, { once: true });
-    element.addEventListener('loadedmetadata', () => {
-        if (current()) {
-            send({ type: 'soundLoaded', ...track, seconds: seconds(element.duration) });
-        }
-    });
-    element.addEventListener('ended', () => {
-        if (current()) {
-            audio.element = null;
-            audio.wanted = null;
-            send({ type: 'musicEnded', generation: wanted.generation });
-        }
-    });
-    element.src = sources[0];
-    element.volume = wanted.volume;
-    audio.element = element;
-    startMusic();
 }
 
+// The wanted track from its beginning, once it is decoded and the player has clicked or pressed
+// a key; its output made then (a browser lets a page that has had a gesture make one).
 function startMusic() {
-    const element = audio.element;
-    if (!element || !gestured || !element.paused) {
+    const wanted = audio.wanted;
+    if (!wanted || audio.source || !gestured || !audio.track || audio.track.url !== wanted.url) {
         return;
     }
-    // A refused start leaves the element waiting, paused: the next gesture starts it again, and
-    // the game's next start of the track makes a new one.
-    element.play().then(() => {
-        if (audio.element === element) {
-            mark('music');
+    if (!makeMusicOutput()) {
+        return;  // asked again at the next gesture
+    }
+    const source = audio.music.createBufferSource();
+    source.buffer = audio.track.buffer;
+    source.connect(audio.musicGain);
+    audio.musicGain.gain.value = wanted.volume;
+    source.onended = () => {
+        if (audio.source === source) {
+            audio.source = null;
+            audio.wanted = null;
+            musicAsKept();
+            send({ type: 'musicEnded', generation: wanted.generation });
         }
-    }, () => {});
+    };
+    audio.source = source;
+    source.start();
+    mark('music');
+    musicAsKept();
 }
+
+function makeMusicOutput() {
+    if (!audio.music) {
+        try {
+            audio.music = new AudioContext({ latencyHint: 'playback' });
+            audio.musicGain = audio.music.createGain();
+            audio.musicGain.connect(audio.music.destination);
+        } catch (error) {
+            audio.music = null;
+        }
+    }
+    return audio.music !== null;
+}
+
+// The tracks' output plays while a track sounds on a page on view, and rests otherwise: a track
+// at no volume, or on a hidden page, waits where it was.
+function musicAsKept() {
+    const context = audio.music;
+    if (!context) {
+        return;
+    }
+    const sounding = audio.source !== null && audio.wanted !== null && audio.wanted.volume > 0 && !document.hidden;
+    if (sounding && context.state === 'suspended') {
+        context.resume().then(() => mark('musicResumed'), () => {});
+    } else if (!sounding && context.state === 'running') {
+        context.suspend().then(() => mark('musicRested'), () => {});
+    }
+}
+document.addEventListener('visibilitychange', musicAsKept);
 
 export function playMusic(url, generation, volume = 1) {
     stopMusic();
@@ -268,25 +346,26 @@ export function playMusic(url, generation, volume = 1) {
 
 export function stopMusic() {
     audio.wanted = null;
-    const element = audio.element;
-    audio.element = null;
-    if (element) {
-        element.pause();
-        element.removeAttribute('src');
-        element.load();
+    const source = audio.source;
+    audio.source = null;
+    if (source) {
+        source.onended = null;
+        source.stop();
+        source.disconnect();
     }
+    musicAsKept();
 }
 
-// The track started last, heard at `volume` from now on (a media element plays at any volume
-// from 0 to 1 at once, where the browser lets a page set it).
+// The track started last, heard at `volume` from now on.
 export function setMusicVolume(volume) {
     const level = loudness(volume);
     if (audio.wanted) {
         audio.wanted.volume = level;
+        if (audio.source) {
+            audio.musicGain.gain.value = level;
+        }
     }
-    if (audio.element) {
-        audio.element.volume = level;
-    }
+    musicAsKept();
 }
 
 // A volume as the game gives it, 0 to 1; anything else is heard as recorded.
@@ -405,17 +484,19 @@ export async function fetchTracks() {
 }
 
 // For tests and benchmarks: what the output adds to every sound, in seconds, whether it is
-// running or resting ("suspended"), the track playing and how loud, the short sounds decoded,
+// running or resting ("suspended"), the track playing on a page on view and how loud and whether
+// its output runs or rests, the short sounds decoded,
 // where each short sound started stood across the stereo field (the pan its panner was set to),
 // and the last short sounds started (the how manyth each was, which file, where, and how loud:
 // the gain it went through).
 export function inspect() {
-    const track = audio.element && !audio.element.paused && audio.wanted;
+    const track = audio.source && audio.wanted && !document.hidden ? audio.wanted : null;
     return {
         latency: audio.context ? (audio.context.baseLatency || 0) + (audio.context.outputLatency || 0) : null,
         output: audio.context ? audio.context.state : null,
         music: track ? audio.wanted.url : null,
-        musicVolume: track ? audio.element.volume : null,
+        musicVolume: track ? audio.musicGain.gain.value : null,
+        musicOutput: audio.music ? audio.music.state : null,
         decoded: [...audio.ready.keys()],
         pans: [...audio.pans],
         sounds: audio.sounds.map((s) => ({ ...s })),
