@@ -12,6 +12,8 @@
 
 #include "Game.h"
 #include "shell/ClockRandom.h"
+#include "shell/Geometry.h"
+#include "shell/ScreenTable.h"
 #include "shell/WallClock.h"
 #include "web/host/JsPage.h"
 #include "web/host/MediaFacts.h"
@@ -84,6 +86,21 @@ EMSCRIPTEN_KEEPALIVE void vq_events() {
 // 1 if Ctrl+X is the game's on the screen named, 0 if the browser may take it.
 EMSCRIPTEN_KEEPALIVE int vq_takes_ctrl_x(const char* screen) {
     return game != nullptr && game->host.takesCtrlX(screen) ? 1 : 0;
+}
+
+// Every screen's name and the size of its client area in pixels, a line each ("frmInfo 654
+// 265"): the page fetches a screen's pictures ahead in the rendition it will draw them at.
+EMSCRIPTEN_KEEPALIVE const char* vq_screen_sizes() {
+    static std::string sizes;
+    if (sizes.empty()) {
+        for (const vq::ScreenId id : vq::kAllScreens) {
+            const vq::ScreenDesign& design = vq::screenDesign(id);
+            sizes += std::string(vq::screenName(id)) + " " +
+                     std::to_string(design.client.width / vq::kTwipsPerPixel) + " " +
+                     std::to_string(design.client.height / vq::kTwipsPerPixel) + "\n";
+        }
+    }
+    return sizes.c_str();
 }
 
 // The picture type that a file's first `size` bytes show ("image/png"), or "".

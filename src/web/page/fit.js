@@ -153,6 +153,12 @@ export function fitView(view) {
     return { ...fit, zoom, turn, bar: barHeight(fit.b), least: leastTarget(), touch: coarse.matches };
 }
 
+// The scale a screen of `width` x `height` client pixels would be drawn at in the viewport as
+// it stands.
+export function sizeOnPage(width, height) {
+    return fitView({ width, height, controls: [], buttons: [] }).s;
+}
+
 export function onFitChange(changed) {
     window.addEventListener('resize', changed);
     coarse.addEventListener('change', changed);

@@ -7,7 +7,8 @@ import { boxOpen, openBox } from './boxes.js';
 import { keyboardPlay, musicOn, onKeyboardPlay, onMusic } from './keys.js';
 import { closeMenu, menuKey, menuOpen, pressed } from './menus.js';
 import {
-    decodeRunTimePictures, fetchRunTimePictures, inspect as inspectPicture, prefetchBuiltIns, runTimePicture,
+    decodeRunTimePictures, fetchRunTimePictures, inspect as inspectPicture, prefetchBuiltIns, prefetchForScreens,
+    runTimePicture,
     useModernRenditions, useRenditions,
 } from './pictures.js';
 import {
@@ -274,7 +275,11 @@ function settled() {
     return { promise, done };
 }
 
+// Every screen's name and client size ("frmInfo 654 265" a line), asked once the game runs.
+let screenSizes = '';
+
 setFirstDrawn(async () => {
+    screenSizes = ask('vq_screen_sizes', 'string', [], [], '');
     await keepForOffline();
     sound.afterTitle();
     await nextTask();
@@ -291,7 +296,9 @@ setFirstDrawn(async () => {
 });
 
 // The first screen after the title: the round.
+const shown = new Set();
 function screenShown(view) {
+    shown.add(view.name);
     if (view.name !== 'frmTitle') {
         round.done();
     }
@@ -299,6 +306,11 @@ function screenShown(view) {
 
 Promise.all([title.promise, round.promise]).then(async () => {
     await decodeRunTimePictures();
+    // The pictures of the screens still to come (the history pages), as they will draw them here.
+    const screens = screenSizes.split('\n').filter(Boolean)
+        .map((line) => line.split(' ')).filter(([name]) => !shown.has(name))
+        .map(([, width, height]) => ({ width: Number(width), height: Number(height) }));
+    await prefetchForScreens(manifest.files, screens);
     await sound.fetchTracks();
     await handOver();
     fetched = 'game';

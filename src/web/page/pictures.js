@@ -4,6 +4,7 @@
 // back). What a picture file is, and how it is drawn opaque, the game decides.
 
 import { ask, lend } from './channel.js';
+import { sizeOnPage } from './fit.js';
 import { painted } from './trace.js';
 
 const runTime = new Map();  // url -> {ok, width, height, failed}
@@ -215,6 +216,28 @@ export function prefetchBuiltIns(files) {
     for (const url of files) {
         if (/^builtin\/.*\.(png|jpe?g)$/i.test(url) && !isRendition(url) && !renditions[url]) {
             decoding.push(bitmap(url));
+        }
+    }
+    return Promise.all(decoding);
+}
+
+// The built-in pictures no screen has drawn yet, fetched ahead for the screens not yet shown
+// (`screens`: their client sizes), in the rendition each of them would draw at in this
+// viewport, so that they are kept for a game played offline. Settles once they are in.
+export function prefetchForScreens(files, screens) {
+    const densities = new Set(screens.map(({ width, height }) =>
+        (window.devicePixelRatio || 1) * sizeOnPage(width, height)));
+    const decoding = [];
+    for (const url of files) {
+        if (!/^builtin\/.*\.(png|jpe?g)$/i.test(url) || isRendition(url)) {
+            continue;
+        }
+        const list = renditionsOf(url);
+        if (list.some(([, at]) => bitmaps.has(at))) {
+            continue;  // drawn already, in the rendition its screen wanted
+        }
+        for (const density of densities) {
+            decoding.push(bitmap(nearest(list, density)[1]));
         }
     }
     return Promise.all(decoding);
