@@ -45,8 +45,12 @@ async function pictures(page) {
         for (const img of document.querySelectorAll('.client img.background')) {
             const r = seen(img);
             if (r && img.complete && img.naturalWidth > 0) {
-                found.push({ name: 'background', from: img.currentSrc.replace(location.origin + '/', ''),
-                             scale: (r.width * ratio) / img.naturalWidth });
+                // The rendition's own pixels: the picture's width times the scale its file is
+                // drawn at (a picture the browser chose from a srcset reports a natural size
+                // corrected by the density it chose it for).
+                const from = img.currentSrc.replace(location.origin + '/', '');
+                const times = Number((/@(\d+)x\.[a-z]+$/i.exec(from) || [0, 1])[1]);
+                found.push({ name: 'background', from, scale: (r.width * ratio) / (img.offsetWidth * times) });
             }
         }
         for (const canvas of document.querySelectorAll('.client canvas')) {

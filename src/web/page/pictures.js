@@ -232,10 +232,10 @@ export function prefetchForScreens(files, screens) {
         if (!/^builtin\/.*\.(png|jpe?g)$/i.test(url) || isRendition(url)) {
             continue;
         }
-        const list = renditionsOf(url);
-        if (list.some(([, at]) => bitmaps.has(at))) {
+        if (drawnPictures.has(url)) {
             continue;  // drawn already, in the rendition its screen wanted
         }
+        const list = renditionsOf(url);
         for (const density of densities) {
             decoding.push(bitmap(nearest(list, density)[1]));
         }
@@ -243,12 +243,27 @@ export function prefetchForScreens(files, screens) {
     return Promise.all(decoding);
 }
 
+// The pictures a placed screen has drawn, by address.
+const drawnPictures = new Set();
+
 // A screen's own picture, behind everything, in the rendition its scale wants.
 export function setBackground(element, picture) {
     if (!element.isConnected) {
         return;  // drawn once its screen is placed, at the scale it is drawn at
     }
-    const [scale, url] = nearest(renditionsOf(picture.url, picture.url2x), density());
+    drawnPictures.add(picture.url);
+    const list = renditionsOf(picture.url, picture.url2x);
+    let [scale, url] = nearest(list, density());
+    if (!element.dataset.url && element.currentSrc) {
+        // The picture the page showed while the code came, in the rendition the browser chose
+        // for it (the smallest at least as dense as the screen, where this page takes the
+        // nearest): kept while it is within reach, so that nothing is fetched or painted again.
+        const file = decodeURIComponent(new URL(element.currentSrc).pathname).split('/').pop();
+        const shown = list.find(([, at]) => [at, modernOf(at)].some((f) => f && f.split('/').pop() === file));
+        if (shown && Math.max(shown[0] / density(), density() / shown[0]) <= 1.5) {
+            [scale, url] = shown;
+        }
+    }
     if (element.dataset.url === url) {
         return;
     }
@@ -282,6 +297,7 @@ export function drawPicture(canvas, picture) {
         canvas.picture = picture;  // drawn once its screen is placed, at the scale it is drawn at
         return;
     }
+    drawnPictures.add(picture.url);
     const found = runTime.get(picture.url);
     const own = found && found.ok;
     const [scale, url] = nearest(renditionsOf(picture.url, picture.url2x), density());

@@ -327,8 +327,7 @@ export function showScreen(view) {
         background.alt = view.backgroundDescription || '';
         background.style.width = `${view.background.w}px`;
         background.style.height = `${view.background.h}px`;
-        setBackground(background, view.background);
-        client.append(background);
+        client.append(background);  // its rendition chosen once the screen is placed
     }
     const controls = view.controls.map((control) => makeControl(control, view.name));
     const meters = new Map();
