@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "history/InfoPage.h"
 #include "shell/ClockRandom.h"
 #include "shell/Geometry.h"
 #include "shell/ScreenTable.h"
@@ -88,8 +89,10 @@ EMSCRIPTEN_KEEPALIVE int vq_takes_ctrl_x(const char* screen) {
     return game != nullptr && game->host.takesCtrlX(screen) ? 1 : 0;
 }
 
-// Every screen's name and the size of its client area in pixels, a line each ("frmInfo 654
-// 265"): the page fetches a screen's pictures ahead in the rendition it will draw them at.
+// Every screen's name, the size of its client area in pixels and the built-in pictures it
+// draws besides those of the round, a line each ("frmInfo 654 265 builtin/mugshots.jpg"): the
+// page fetches the history pages' pictures ahead, during a round, in the rendition they will
+// be drawn at, so that the whole game is kept for offline play once a round has been played.
 EMSCRIPTEN_KEEPALIVE const char* vq_screen_sizes() {
     static std::string sizes;
     if (sizes.empty()) {
@@ -97,7 +100,15 @@ EMSCRIPTEN_KEEPALIVE const char* vq_screen_sizes() {
             const vq::ScreenDesign& design = vq::screenDesign(id);
             sizes += std::string(vq::screenName(id)) + " " +
                      std::to_string(design.client.width / vq::kTwipsPerPixel) + " " +
-                     std::to_string(design.client.height / vq::kTwipsPerPixel) + "\n";
+                     std::to_string(design.client.height / vq::kTwipsPerPixel);
+            const vq::BuiltInPicture* picture = id == vq::ScreenId::Info    ? &vq::kMugshots
+                                                : id == vq::ScreenId::Info2 ? &vq::kPortrait
+                                                : id == vq::ScreenId::Info4 ? &vq::kLaterLife
+                                                                            : nullptr;
+            if (picture != nullptr) {
+                sizes += " " + vq::web::WebPictures::builtInUrl(picture->key);
+            }
+            sizes += "\n";
         }
     }
     return sizes.c_str();

@@ -309,8 +309,8 @@ Promise.all([title.promise, round.promise]).then(async () => {
     // The pictures of the screens still to come (the history pages), as they will draw them here.
     const screens = screenSizes.split('\n').filter(Boolean)
         .map((line) => line.split(' ')).filter(([name]) => !shown.has(name))
-        .map(([, width, height]) => ({ width: Number(width), height: Number(height) }));
-    await prefetchForScreens(manifest.files, screens);
+        .map(([, width, height, ...pictures]) => ({ width: Number(width), height: Number(height), pictures }));
+    await prefetchForScreens(screens);
     await sound.fetchTracks();
     await handOver();
     fetched = 'game';

@@ -221,30 +221,25 @@ export function prefetchBuiltIns(files) {
     return Promise.all(decoding);
 }
 
-// The built-in pictures no screen has drawn yet, fetched ahead for the screens not yet shown
-// (`screens`: their client sizes), in the rendition each of them would draw at in this
-// viewport, so that they are kept for a game played offline. Settles once they are in.
-export function prefetchForScreens(files, screens) {
-    const densities = new Set(screens.map(({ width, height }) =>
-        (window.devicePixelRatio || 1) * sizeOnPage(width, height)));
+// The pictures of the screens not yet shown (`screens`: their client sizes and built-in
+// pictures) that no screen has drawn, fetched ahead in the rendition each screen will draw them
+// at in this viewport, so that they are kept for a game played offline. Settles once they are in.
+export function prefetchForScreens(screens) {
     const decoding = [];
-    for (const url of files) {
-        if (!/^builtin\/.*\.(png|jpe?g)$/i.test(url) || isRendition(url)) {
-            continue;
-        }
-        if (drawnPictures.has(url)) {
-            continue;  // drawn already, in the rendition its screen wanted
-        }
-        const list = renditionsOf(url);
-        for (const density of densities) {
-            decoding.push(bitmap(nearest(list, density)[1]));
+    for (const { width, height, pictures } of screens) {
+        const d = (window.devicePixelRatio || 1) * sizeOnPage(width, height);
+        for (const url of pictures) {
+            if (!drawnPictures.has(url)) {
+                decoding.push(bitmap(nearest(renditionsOf(url), d)[1]));
+            }
         }
     }
     return Promise.all(decoding);
 }
 
-// The pictures a placed screen has drawn, by address.
+// The pictures a placed screen has drawn, by address, and the renditions of backgrounds fetched.
 const drawnPictures = new Set();
+const fetchedBackgrounds = new Set();
 
 // A screen's own picture, behind everything, in the rendition its scale wants.
 export function setBackground(element, picture) {
@@ -253,17 +248,22 @@ export function setBackground(element, picture) {
     }
     drawnPictures.add(picture.url);
     const list = renditionsOf(picture.url, picture.url2x);
-    let [scale, url] = nearest(list, density());
     if (!element.dataset.url && element.currentSrc) {
         // The picture the page showed while the code came, in the rendition the browser chose
         // for it (the smallest at least as dense as the screen, where this page takes the
-        // nearest): kept while it is within reach, so that nothing is fetched or painted again.
+        // nearest).
         const file = decodeURIComponent(new URL(element.currentSrc).pathname).split('/').pop();
         const shown = list.find(([, at]) => [at, modernOf(at)].some((f) => f && f.split('/').pop() === file));
-        if (shown && Math.max(shown[0] / density(), density() / shown[0]) <= 1.5) {
-            [scale, url] = shown;
+        if (shown) {
+            fetchedBackgrounds.add(shown[1]);
         }
     }
+    // A rendition already fetched is kept where it is within reach (drawn at most half as large
+    // again, or down to half), so that nothing is fetched or painted again.
+    const d = density();
+    const near = list.filter(([at, u]) => fetchedBackgrounds.has(u) && at * 1.5 >= d && at <= 2 * d);
+    let [scale, url] = near.length ? nearest(near, d) : nearest(list, d);
+    fetchedBackgrounds.add(url);
     if (element.dataset.url === url) {
         return;
     }
