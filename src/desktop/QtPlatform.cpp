@@ -162,7 +162,8 @@ QImage readBuiltIn(const QString& path) {
 // picture of its role, so that a gangster looks the same before his first shot and after it.
 // Any scale above 1 takes the 2x rendition (drawn smaller where the screen is scaled less).
 int renditionScale() {
-    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    // qGuiApp, not qApp: a program without widgets (the picture fuzzer) has no QApplication.
+    const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
     return ratio > 1.0 ? 2 : 1;
 }
 

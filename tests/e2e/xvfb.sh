@@ -127,7 +127,8 @@ wait_named_window() {
     local name=$1 id deadline
     deadline=$(deadline_in 10)
     until past "$deadline"; do
-        id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1)
+        # No window yet is no failure: xdotool then exits 1, which ended the wait at once.
+        id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1 || true)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
