@@ -575,6 +575,12 @@ async function playWhatIsKept(page, format) {
     for (const [name, next] of [['frmInfo', 'cmdForward'], ['frmInfo2', 'cmdForward'], ['frmInfo3', 'cmdForward'],
                                 ['frmInfo4', 'cmdTitle']]) {
         await waitForScreen(page, name);
+        if (name !== 'frmInfo3') {  // the photograph of each page but the third, kept for offline play
+            await until(page, () => {
+                const photo = document.querySelector('.client canvas[data-name="Image1"]');
+                return photo !== null && photo.width > 0;
+            }, null, { timeout: 5000 }).catch(() => check(false, `${name}: its photograph was not drawn offline`));
+        }
         await page.click(`[data-name="${next}"]`);
     }
     await waitForScreen(page, 'frmTitle');

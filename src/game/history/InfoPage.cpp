@@ -63,6 +63,14 @@ const PageLayout& layoutOf(ScreenId id) {
 
 }  // namespace
 
+std::vector<BuiltInPicture> InfoPage::picturesOf(ScreenId id) {
+    std::vector<BuiltInPicture> pictures;
+    for (const PagePicture& p : layoutOf(id).pictures) {
+        pictures.push_back(p.picture);
+    }
+    return pictures;
+}
+
 InfoPage::InfoPage(Shell& shell, ScreenId id) : Screen(shell, id) {}
 
 void InfoPage::build(Form& form) {

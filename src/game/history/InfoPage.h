@@ -12,6 +12,9 @@ public:
     // The page's texts, in the order they are drawn: its story is read as the page comes.
     std::vector<std::string> readOnArrival() const override;
 
+    // The photographs the history page `id` draws (a host fetches them ahead).
+    static std::vector<BuiltInPicture> picturesOf(ScreenId id);
+
 protected:
     void build(Form& form) override;
     void onLoad() override;

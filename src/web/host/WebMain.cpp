@@ -101,12 +101,11 @@ EMSCRIPTEN_KEEPALIVE const char* vq_screen_sizes() {
             sizes += std::string(vq::screenName(id)) + " " +
                      std::to_string(design.client.width / vq::kTwipsPerPixel) + " " +
                      std::to_string(design.client.height / vq::kTwipsPerPixel);
-            const vq::BuiltInPicture* picture = id == vq::ScreenId::Info    ? &vq::kMugshots
-                                                : id == vq::ScreenId::Info2 ? &vq::kPortrait
-                                                : id == vq::ScreenId::Info4 ? &vq::kLaterLife
-                                                                            : nullptr;
-            if (picture != nullptr) {
-                sizes += " " + vq::web::WebPictures::builtInUrl(picture->key);
+            const bool history = id == vq::ScreenId::Info || id == vq::ScreenId::Info2 ||
+                                 id == vq::ScreenId::Info3 || id == vq::ScreenId::Info4;
+            for (const vq::BuiltInPicture& picture :
+                 history ? vq::InfoPage::picturesOf(id) : std::vector<vq::BuiltInPicture>{}) {
+                sizes += " " + vq::web::WebPictures::builtInUrl(picture.key);
             }
             sizes += "\n";
         }
