@@ -21,6 +21,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import util from 'node:util';
 import zlib from 'node:zlib';
 
 const options = { rsvg: 'rsvg-convert' };
@@ -210,40 +211,45 @@ const size = keepable.reduce((n, f) => n + fs.statSync(at(f)).size, 0);
 
 const cache = path.resolve(options.cache);
 fs.mkdirSync(cache, { recursive: true });
-function compressed(bytes, kind) {
+const brotli = util.promisify(zlib.brotliCompress);
+const gzip = util.promisify(zlib.gzip);
+async function compressed(bytes, kind) {
     const key = path.join(cache, `${sha256(bytes)}.${kind}`);
     if (fs.existsSync(key)) {
         return fs.readFileSync(key);
     }
     const out = kind === 'br'
-        ? zlib.brotliCompressSync(bytes, {
+        ? await brotli(bytes, {
             params: {
                 [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
                 [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
                 [zlib.constants.BROTLI_PARAM_LGWIN]: zlib.constants.BROTLI_MAX_WINDOW_BITS,
             },
         })
-        : zlib.gzipSync(bytes, { level: zlib.constants.Z_BEST_COMPRESSION });
+        : await gzip(bytes, { level: zlib.constants.Z_BEST_COMPRESSION });
     fs.writeFileSync(`${key}.tmp`, out);
     fs.renameSync(`${key}.tmp`, key);
     return out;
 }
 
+// Every file at once: Node compresses on its worker threads, one a core, the largest files
+// (the tracks as WAV) first so that none is left alone at the end.
 let before = 0;
 let after = 0;
-for (const file of filesUnder(work).filter((f) => COMPRESSIBLE.test(f))) {
+const toCompress = filesUnder(work).filter((f) => COMPRESSIBLE.test(f))
+    .map((file) => ({ file, size: fs.statSync(at(file)).size }))
+    .sort((a, b) => b.size - a.size);
+await Promise.all(toCompress.flatMap(({ file }) => [['br', '.br'], ['gzip', '.gz']].map(async ([kind, ext]) => {
     const bytes = fs.readFileSync(at(file));
-    for (const [kind, ext] of [['br', '.br'], ['gzip', '.gz']]) {
-        const out = compressed(bytes, kind);
-        if (out.length <= bytes.length * 0.95) {
-            fs.writeFileSync(at(file + ext), out);
-            if (kind === 'br') {
-                before += bytes.length;
-                after += out.length;
-            }
+    const out = await compressed(bytes, kind);
+    if (out.length <= bytes.length * 0.95) {
+        fs.writeFileSync(at(file + ext), out);
+        if (kind === 'br') {
+            before += bytes.length;
+            after += out.length;
         }
     }
-}
+})));
 
 // ---------------------------------------------------------------------------------------------
 // The finished folder, in one step.
