@@ -93,6 +93,19 @@ TEST_F(RefreshTest, TheTenthHitLosesTheRound) {
     EXPECT_EQ(loadedScreens(), std::vector<ScreenId>{ScreenId::Info});
 }
 
+// Every gangster's shot is heard, the one that loses the round too: its gunshot sounds as the
+// box opens, not after it (game time stands under the box, and the round is gone once it closes).
+TEST_F(RefreshTest, TheLosingShotIsHeardAsTheRoundEnds) {
+    fake.random.last = 0.0F;  // everyone shows and fires
+    std::size_t heardUnderMessage = 0;
+    fake.boxes.onOpen = [&] { heardUnderMessage = fake.entries("mmcGunshot Sound").size(); };
+    advance(20'000);
+    ASSERT_EQ(endMessages().size(), 1U);
+    EXPECT_EQ(endMessages()[0].rfind("message|You Lost!|", 0), 0U);
+    // Health 9 to 0, then the shot that takes it to -1: ten shots, ten gunshots.
+    EXPECT_EQ(heardUnderMessage, 10U);
+}
+
 TEST_F(RefreshTest, TwoShotsBetweenRefreshesStillLose) {
     state().Health = -2;
     refresh();

@@ -266,6 +266,11 @@ void GameScreen::endRound(bool won) {
         return;  // a round ends once
     }
     roundOver_ = true;
+    // The shot that ended the round is heard as its box opens: its cue would tick a moment from
+    // now, but game time stands under the box, and the round is gone once it closes.
+    if (c_.tmrGunshot->enabled()) {
+        gunshotTick();
+    }
     const Module1& m = state();
     const std::string score = std::to_string(m.Score);
     narration_.ended(won, m.Score);
