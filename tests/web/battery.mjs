@@ -3,8 +3,10 @@
 // while they have nothing to play, and wake for the next sound.
 //  - Without keyboard play, the short sounds' output rests once nothing has sounded for a few
 //    seconds, and the next gunshot wakes it: the shot is started and leaves the output.
-//  - The title music stops while the page is hidden (its window minimised) and goes on once it
-//    shows again; its output rests meanwhile.
+//  - The title music stops while the page is hidden (its window minimised) and goes on from
+//    where it was once it shows again; its output rests meanwhile. So whether the player's first
+//    key comes at once, while the track is on its way (it plays as it streams), or once the
+//    track is decoded.
 //  - In keyboard play the short sounds' output stays awake on a page on view, for the places'
 //    sounds to start at once, and rests while the page is hidden.
 // Usage: node battery.mjs --site DIR
@@ -25,6 +27,7 @@ const browser = await launchChromiumHeard();
 
 const audio = (page) => page.evaluate(() => window.quorvane.audio());
 const marks = (page, name) => page.evaluate((n) => window.quorvane.trace.filter((t) => t.name === n), name);
+const musicPosition = async (page) => (await audio(page)).musicAt;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function open(query) {
@@ -87,25 +90,38 @@ await step('without keyboard play the output rests after a few silent seconds, a
     await page.close();
 });
 
-await step('the title music stops while the page is hidden, and goes on when it shows again', async () => {
-    const { page, watching, minimised } = await open('?trace');
-    await page.keyboard.press('Tab');  // the first gesture
-    await expectState(page, 'the title music after the first key', 'music', 'Sounds/BackGroundMusic.wav', 10000);
-    await expectState(page, 'the music\'s output', 'musicOutput', 'running');
-    await minimised(true);
-    await expectState(page, 'the music\'s output with the window minimised', 'musicOutput', 'suspended');
-    const hidden = await audio(page);
-    check(hidden.music === null, `music on a hidden page: ${hidden.music}`);
-    check(hidden.output === 'suspended' || hidden.output === 'running', `the short sounds' output: ${hidden.output}`);
-    await sleep(1000);
-    await minimised(false);
-    await expectState(page, 'the title music once the window is back', 'music', 'Sounds/BackGroundMusic.wav');
-    await expectState(page, 'the music\'s output once the window is back', 'musicOutput', 'running');
-    // It went on from where it was: the track was started once, and never ended meanwhile.
-    check((await marks(page, 'music')).length === 1, `the track started anew: ${JSON.stringify(await marks(page, 'music'))}`);
-    watching.clean('the game');
-    await page.close();
-});
+// The player's first key comes at once, while the track is still on its way (it plays as it
+// streams, until its decoded copy serves), or once it is decoded.
+for (const when of ['at once', 'once the track is decoded']) {
+    await step(`the title music (the first key ${when}) stops while the page is hidden, and goes on when it shows again`, async () => {
+        const { page, watching, minimised } = await open('?trace');
+        const streams = when === 'at once';
+        if (!streams) {
+            await expectState(page, 'the title track decoded', 'trackDecoded', 'Sounds/BackGroundMusic.wav', 10000);
+        }
+        await page.keyboard.press('Tab');  // the first gesture
+        await expectState(page, 'the title music after the first key', 'music', 'Sounds/BackGroundMusic.wav', 10000);
+        await expectState(page, 'the music\'s output', 'musicOutput', 'running');
+        check((await audio(page)).musicStreamed === streams,
+              `the music ${streams ? 'did not play as it streamed' : 'streamed once decoded'}: ${JSON.stringify(await audio(page))}`);
+        await minimised(true);
+        await expectState(page, 'the music\'s output with the window minimised', 'musicOutput', 'suspended');
+        const hidden = await audio(page);
+        check(hidden.music === null, `music on a hidden page: ${hidden.music}`);
+        check(hidden.output === 'suspended' || hidden.output === 'running', `the short sounds' output: ${hidden.output}`);
+        const position = await musicPosition(page);
+        await sleep(1000);
+        check(Math.abs((await musicPosition(page)) - position) < 0.05,
+              `the music went on while the page was hidden: ${position} s, then ${await musicPosition(page)} s`);
+        await minimised(false);
+        await expectState(page, 'the title music once the window is back', 'music', 'Sounds/BackGroundMusic.wav');
+        await expectState(page, 'the music\'s output once the window is back', 'musicOutput', 'running');
+        // It went on from where it was: the track was started once, and never ended meanwhile.
+        check((await marks(page, 'music')).length === 1, `the track started anew: ${JSON.stringify(await marks(page, 'music'))}`);
+        watching.clean('the game');
+        await page.close();
+    });
+}
 
 await step('keyboard play keeps the output awake on a page on view, and lets it rest while hidden', async () => {
     const { page, watching, minimised } = await open('?keys=1&trace');

@@ -247,6 +247,11 @@ function prepareMusic() {
                 failed = 0;
                 continue;
             }
+            // A click that comes while the track decodes plays it from these bytes (streamMusic).
+            if (audio.decoding && audio.decoding.wanted === wanted) {
+                audio.decoding.bytes = new Blob([bytes], { type: source.endsWith('.opus') ? 'audio/ogg' : 'audio/wav' });
+                startMusic();
+            }
             try {
                 if (!audio.decoder) {
                     audio.decoder = new OfflineAudioContext(2, 1, 44100);
@@ -282,15 +287,24 @@ function prepareMusic() {
 // a key; its output made then (a browser lets a page that has had a gesture make one).
 function startMusic() {
     const wanted = audio.wanted;
-    if (!wanted || audio.source || !gestured || !audio.track || audio.track.url !== wanted.url) {
+    if (!wanted || audio.source || !gestured) {
         return;
+    }
+    const decodedTrack = audio.track && audio.track.url === wanted.url;
+    const streaming = audio.decoding && audio.decoding.wanted === wanted && audio.decoding.bytes;
+    if (!decodedTrack && !streaming) {
+        return;  // started once its bytes are in
     }
     if (!makeMusicOutput()) {
         return;  // asked again at the next gesture
     }
-    const source = audio.music.createBufferSource();
-    source.buffer = audio.track.buffer;
-    source.connect(audio.musicGain);
+    const source = decodedTrack ? audio.music.createBufferSource() : streamMusic(streaming);
+    if (decodedTrack) {
+        source.buffer = audio.track.buffer;
+        source.connect(audio.musicGain);
+        source.startedAt = audio.music.currentTime;
+        mark('music');
+    }
     audio.musicGain.gain.value = wanted.volume;
     source.onended = () => {
         if (audio.source === source) {
@@ -302,8 +316,45 @@ function startMusic() {
     };
     audio.source = source;
     source.start();
-    mark('music');
     musicAsKept();
+}
+
+// The player clicked while the track was still decoding (a whole track takes a few hundred
+// milliseconds): this once it plays at once from its bytes, through a media element that decodes
+// as it plays, into the same output and loudness; the decoded track serves every later start.
+// It stands for a buffer source: start, stop, disconnect and onended.
+function streamMusic(bytes) {
+    const element = new Audio();
+    element.src = URL.createObjectURL(bytes);
+    const node = audio.music.createMediaElementSource(element);
+    node.connect(audio.musicGain);
+    const source = {
+        element,
+        onended: null,
+        start() {
+            element.addEventListener('playing', () => mark('music', undefined, { streamed: true }), { once: true });
+            element.play().catch(() => {});
+        },
+        stop() {
+            element.pause();
+        },
+        disconnect() {
+            node.disconnect();
+            URL.revokeObjectURL(element.src);
+            element.removeAttribute('src');
+            element.load();
+        },
+    };
+    element.addEventListener('ended', () => source.onended && source.onended());
+    // A file the element cannot play ends its turn; the decoded track, if any, starts instead.
+    element.addEventListener('error', () => {
+        if (audio.source === source) {
+            audio.source = null;
+            source.disconnect();
+            startMusic();
+        }
+    });
+    return source;
 }
 
 function makeMusicOutput() {
@@ -327,6 +378,13 @@ function musicAsKept() {
         return;
     }
     const sounding = audio.source !== null && audio.wanted !== null && audio.wanted.volume > 0 && !document.hidden;
+    // A media element plays on in a resting output: it waits where it was, as a track does.
+    const element = audio.source && audio.source.element;
+    if (element && sounding && element.paused && !element.ended) {
+        element.play().catch(() => {});
+    } else if (element && !sounding && !element.paused) {
+        element.pause();
+    }
     if (sounding && context.state === 'suspended') {
         context.resume().then(() => mark('musicResumed'), () => {});
     } else if (!sounding && context.state === 'running') {
@@ -484,8 +542,9 @@ export async function fetchTracks() {
 }
 
 // For tests and benchmarks: what the output adds to every sound, in seconds, whether it is
-// running or resting ("suspended"), the track playing on a page on view and how loud and whether
-// its output runs or rests, the short sounds decoded,
+// running or resting ("suspended"), the track playing on a page on view, how loud, whether its
+// output runs or rests and whether it plays as it streams, how far into it the player is (in
+// seconds, hidden or not), the track decoded last, the short sounds decoded,
 // where each short sound started stood across the stereo field (the pan its panner was set to),
 // and the last short sounds started (the how manyth each was, which file, where, and how loud:
 // the gain it went through).
@@ -497,6 +556,10 @@ export function inspect() {
         music: track ? audio.wanted.url : null,
         musicVolume: track ? audio.musicGain.gain.value : null,
         musicOutput: audio.music ? audio.music.state : null,
+        musicStreamed: track ? Boolean(audio.source.element) : null,
+        musicAt: !audio.source ? null
+            : audio.source.element ? audio.source.element.currentTime : audio.music.currentTime - audio.source.startedAt,
+        trackDecoded: audio.track ? audio.track.url : null,
         decoded: [...audio.ready.keys()],
         pans: [...audio.pans],
         sounds: audio.sounds.map((s) => ({ ...s })),
