@@ -1,6 +1,7 @@
 #include "desktop/ScreenWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -125,6 +126,12 @@ ScreenWindow::ScreenWindow(Screen& screen, GameHost& host)
     client_ = new ClientArea(screen, host, this);
     layout->setMenuBar(menuBar_);
     layout->addWidget(client_);
+    menuBar_->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == menuBar_ && old != nullptr && old != menuBar_ && old->window() == this) {
+            focusBeforeMenus_ = old;
+        }
+    });
     buildMenus();
     buildButtons();
 }
@@ -268,6 +275,23 @@ void ScreenWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// Escape in the menu bar with no menu open leaves it for the button that had the focus before
+// (the first button if none did). Qt's own way loses track of that button once a second menu
+// has been opened from the keyboard (Alt+M, Escape, Alt+H, Escape): the menu bar then kept the
+// focus, and Enter and Space did nothing until Tab.
+bool ScreenWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menuBar_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        QApplication::activePopupWidget() == nullptr) {
+        QWidget* back = focusBeforeMenus_ != nullptr ? focusBeforeMenus_.data() : firstFocus_;
+        if (back != nullptr && back->isEnabled() && back->isVisible()) {
+            back->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The window manager's close (such as Alt+F4) unloads the screen like any other unload.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -78,6 +80,8 @@ private:
     std::map<std::string, QPushButton*> buttons_;
     std::map<std::string, QAction*> menuItems_;
     QPushButton* firstFocus_ = nullptr;
+    // The button that had the focus before the menu bar took it, for Escape to give it back.
+    QPointer<QWidget> focusBeforeMenus_;
     std::uint64_t shownRevision_ = UINT64_MAX;
 };
 

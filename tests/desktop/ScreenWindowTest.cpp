@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FakePlatform.h"
 #include "Game.h"
@@ -154,6 +156,54 @@ TEST_F(ScreenWindowTest, EnterPressesTheFocusedButton) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(game.screen(ScreenId::GameMain).visible());
     EXPECT_FALSE(game.screen(ScreenId::Title).loaded());
+}
+
+// Menus opened and left by the keyboard hand the focus back to a button, however they were
+// left: Enter and Space go on working without a Tab.
+TEST_F(ScreenWindowTest, AButtonHasTheFocusAfterMenusAreLeftByEscape) {
+    ScreenWindow* w = window(ScreenId::Title);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // Where the keys go: the open menu, else the focus, else the window.
+    const auto press = [w](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* to = QApplication::activePopupWidget();
+        if (to == nullptr) {
+            to = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w;
+        }
+        QTest::keyClick(to, key, mods);
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    } cases[] = {
+        {"Alt+M, Escape", {{Qt::Key_M, Qt::AltModifier}, {Qt::Key_Escape, {}}}},
+        {"Alt+M, Escape, Escape", {{Qt::Key_M, Qt::AltModifier}, {Qt::Key_Escape, {}}, {Qt::Key_Escape, {}}}},
+        {"Alt+M, Escape, Alt+H, Escape, Escape",
+         {{Qt::Key_M, Qt::AltModifier}, {Qt::Key_Escape, {}}, {Qt::Key_H, Qt::AltModifier},
+          {Qt::Key_Escape, {}}, {Qt::Key_Escape, {}}}},
+        {"F10, Escape, Escape", {{Qt::Key_F10, {}}, {Qt::Key_Escape, {}}, {Qt::Key_Escape, {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [key, mods] : c.keys) {
+            press(key, mods);
+        }
+        // Whatever is still open is left as a player would, by Escape.
+        for (int i = 0; i < 3 && !qobject_cast<QPushButton*>(QApplication::focusWidget()); ++i) {
+            if (QApplication::activePopupWidget() == nullptr &&
+                !qobject_cast<QMenuBar*>(QApplication::focusWidget())) {
+                break;
+            }
+            press(Qt::Key_Escape);
+        }
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        ASSERT_NE(button, nullptr) << "focus on "
+                                   << (QApplication::focusWidget() != nullptr
+                                           ? QApplication::focusWidget()->metaObject()->className()
+                                           : "nothing");
+        EXPECT_EQ(button->window(), w);
+    }
 }
 
 TEST_F(ScreenWindowTest, MouseClicksOnTheGameScreenFollowTheControlsUnderThem) {
