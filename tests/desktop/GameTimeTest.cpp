@@ -7,6 +7,7 @@
 #include <QBackingStore>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -361,6 +362,12 @@ TEST(GameTimeTest, NumberKeysShootOnlyInKeyboardPlay) {
     EXPECT_FALSE(g.game.screen(ScreenId::GameMain).form()->find("imgBREnemy")->visible());
     EXPECT_EQ(g.game.state().Score, 2);
     QTest::keyClick(&street, Qt::Key_2, Qt::ControlModifier);  // not a bare number key
+    EXPECT_EQ(g.game.state().Shots, 2);
+    // A key held down is one shot: its auto-repeats shoot no more.
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"), true);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendEvent(&street, &held);
+    }
     EXPECT_EQ(g.game.state().Shots, 2);
 
     QAccessible::setActive(false);  // it stops: back to the game as it was

@@ -223,7 +223,19 @@ await step('keyboard play, switched on by keys, kept across a reload, and a whol
             await accessible(page, 'the street with a gangster showing, keyboard play on');
         }
         for (const key of shooting) {
-            await page.keyboard.press(keysPressed % 2 === 0 ? `Digit${key}` : `Numpad${key}`);
+            const code = keysPressed % 2 === 0 ? `Digit${key}` : `Numpad${key}`;
+            if (keysPressed === 0) {
+                // The first key is held down a moment: its auto-repeats are no more shots.
+                for (let i = 0; i < 3; i++) {
+                    await page.keyboard.down(code);  // the second and third come as repeats
+                }
+                await page.keyboard.up(code);
+                await page.waitForTimeout(100);
+                const bullets = await label(page, 'lblBullets');
+                check(bullets === 'Bullet: 1', `a number key held down shot more than once: ${bullets}`);
+            } else {
+                await page.keyboard.press(code);
+            }
             keysPressed++;
             waiting.delete(key);
         }
