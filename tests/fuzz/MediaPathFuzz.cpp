@@ -27,7 +27,7 @@ std::string folder;
 const std::vector<std::string> kFiles = {
     "Pictures/Front_Gangster.bmp", "Pictures/FRONT_GANGSTER.BMP", "Pictures/Top_Left_Gangster.bmp",
     "Sounds/BackGroundMusic.wav",  "Sounds/Star Wars.wav",        "Sounds/gunshot2.wav",
-    "Sounds/deep/er/track.wav",
+    "Sounds/deep/er/track.wav",    "Sounds/AbCdEfGhIjKlMnOpQrStUvWxYz.wav",
 };
 const std::vector<std::string> kFolders = {"Pictures", "Sounds", "Sounds/deep", "Sounds/deep/er",
                                            "Empty"};

@@ -25,6 +25,9 @@ protected:
         touch("game/Sounds/gunshot2.wav");
         touch("game/pictures/FRONT_GANGSTER.BMP");
         touch("game/Sounds/Star Wars.wav");
+        touch("game/Sounds/AbCdEfGhIjKlMnOpQrStUvWxYz.wav");
+        touch("game/Sounds/`.wav");
+        touch("game/Sounds/{.wav");
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -50,6 +53,14 @@ TEST_F(MediaPathTest, LiteralsReachTheFilesWhateverTheirCase) {
         {app + "\\Pictures\\Top_Left_Gangster.bmp", ""},
         {app + "\\Pictures", ""},  // a folder is not a file
         {app + "\\Nothing\\gunshot2.wav", ""},
+        // Every letter, A to Z, in the other case than on disk.
+        {app + "\\Sounds\\aBcDeFgHiJkLmNoPqRsTuVwXyZ.wav", "game/Sounds/AbCdEfGhIjKlMnOpQrStUvWxYz.wav"},
+        {app + "\\Sounds\\ABCDEFGHIJKLMNOPQRSTUVWXYZ.wav", "game/Sounds/AbCdEfGhIjKlMnOpQrStUvWxYz.wav"},
+        {app + "\\Sounds\\abcdefghijklmnopqrstuvwxyz.wav", "game/Sounds/AbCdEfGhIjKlMnOpQrStUvWxYz.wav"},
+        // ... and nothing else: '@' and '[' lie just beyond 'A' and 'Z', where '`' and '{' lie
+        // beyond 'a' and 'z'.
+        {app + "\\Sounds\\@.wav", ""},
+        {app + "\\Sounds\\[.wav", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mediaPath);

@@ -72,9 +72,11 @@ TEST_F(PasswordTest, Answers) {
         f.boxes.answers.push_back(c.answer);
         g.screen(ScreenId::Title).chooseMenuItem("mnuPasswordItem");
         EXPECT_EQ(f.entries("beep").size(), c.beeps ? 1U : 0U);
-        // The beep comes first.
+        // The beep comes first, right after the box.
         if (c.beeps) {
-            EXPECT_EQ(f.entries("")[1], "beep");
+            const Lines all = f.entries("");
+            ASSERT_GE(all.size(), 2U);
+            EXPECT_EQ(all[1], "beep");
         }
         EXPECT_EQ(f.entries("mmcBG"), c.music);
         EXPECT_EQ(g.state().Health, c.health);
