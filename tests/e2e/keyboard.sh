@@ -113,7 +113,7 @@ other_single_window() {
     local ids
     ids=$(game_windows)
     [ "$(printf '%s\n' "$ids" | grep -c .)" = 1 ] && [ "$ids" != "$1" ] || return 1
-    eval "$(xdotool getwindowgeometry --shell "$ids")"
+    window_width "$ids" || return 1
     [ "$WIDTH" = "$2" ] && NEXT=$ids
 }
 xdotool windowfocus --sync "$ended"

@@ -70,14 +70,22 @@ game_windows() {
     xdotool search --onlyvisible --name "^Vescarro's Quorvane\$" 2>/dev/null || true
 }
 
+# Sets WIDTH (and HEIGHT, X, Y) to a window's; fails, quietly, if the window is gone.
+window_width() {
+    local geometry
+    geometry=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
+    case "$geometry" in *WIDTH=*) eval "$geometry" ;; *) return 1 ;; esac
+}
+
 # Waits until exactly one game window is visible and has the given width; prints its id.
 wait_single_window() {
     local width=$1 ids deadline
     deadline=$(deadline_in 10)
     until past "$deadline"; do
         ids=$(game_windows)
-        if [ "$(printf '%s\n' "$ids" | grep -c .)" = 1 ]; then
-            eval "$(xdotool getwindowgeometry --shell "$ids")"
+        # A window found may be gone the moment after (a screen closing as the next opens):
+        # then it is looked for again.
+        if [ "$(printf '%s\n' "$ids" | grep -c .)" = 1 ] && window_width "$ids"; then
             if [ "$WIDTH" = "$width" ]; then
                 echo "$ids"
                 return 0
