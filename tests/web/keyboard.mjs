@@ -161,6 +161,15 @@ await step('keyboard play, switched on by keys, kept across a reload, and a whol
     equal(previewed.map((s) => s.url), cues.map((c) => c.url), 'the places\' sounds by keys 1 to 5 on the title');
     check(previewed.every((s, i) => near(s.pan, cues[i].pan) && s.volume === 1),
           `the places' sounds on the title, from left to right: ${JSON.stringify(previewed)}`);
+    // The last key pressed again has its name said again: the same words are news each time.
+    const last = cues[cues.length - 1];
+    const again = `${names[last.key - 1]}, key ${last.key}.`;
+    await page.keyboard.press(`Digit${last.key}`);
+    try {
+        await page.waitForFunction((n) => window.saidInTest.filter((s) => s === n).length === 2, again, { timeout: 5000 });
+    } catch {
+        check(false, `key ${last.key} again: "${again}" not said again, only ${await page.evaluate(() => window.saidInTest.join(' | '))}`);
+    }
     // Played by ear, the output does not rest between sounds: past the few seconds after which
     // it rests without keyboard play, it is still running, for the next place's sound to start
     // at once.
