@@ -55,6 +55,8 @@ public:
     QWidget* frontWindow() const;
     Game& game() { return game_; }
     const GameClock& clock() const { return clock_; }
+    // The wake-up timer as it stands, for tests: a look, never a way to change it.
+    const QTimer& wakeTimer() const { return timer_; }
 
     // ShellObserver
     void screenShown(Screen& screen) override;

@@ -336,6 +336,35 @@ TEST(GameTimeTest, ABoxOpensOverItsScreenAndHandsTheFocusBack) {
     EXPECT_FALSE(g.game.scheduler().paused());
 }
 
+// The host's own wake-up timer, as the event loop fires it: armed for the game's next tick
+// however near it is (a shot's gunshot is due a millisecond after it; the 100 ms flash and the
+// clock's second as well), and that tick runs when it fires.
+TEST(GameTimeTest, TheHostsOwnTimerWakesForTheNextTickHoweverNear) {
+    HostedGame g;
+    g.press(ScreenId::Title, "cmdPlay");
+    g.wait(1);
+    ScreenWindow& street = g.window(ScreenId::GameMain);
+    const auto gunshots = [&g] { return g.fake.entries("mmcGunshot Sound").size(); };
+    const std::size_t before = gunshots();
+    // The open street, at 4000 x 7000 twips: a shot that hits nobody.
+    QTest::mouseClick(street.clientArea(), Qt::LeftButton, {}, QPoint(4000 / 15, 7000 / 15));
+    ASSERT_EQ(g.game.state().Shots, 1);
+    EXPECT_EQ(gunshots(), before);  // its sound is a tick away
+    // First the refresh the shot asked for, due at once; the timer fires for it as it is.
+    EXPECT_TRUE(g.host.wakeTimer().isActive());
+    EXPECT_EQ(g.host.wakeTimer().interval(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g.host.wakeTimer().interval() != 0; }, 5000));
+    // Then the gunshot, a millisecond on.
+    EXPECT_EQ(gunshots(), before);
+    EXPECT_TRUE(g.host.wakeTimer().isActive());
+    EXPECT_EQ(g.host.wakeTimer().interval(), 1);
+    g.wall.advance(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gunshots() == before + 1; }, 5000));
+    // Then the next tick of the round's own, armed anew as the timer fired.
+    EXPECT_TRUE(g.host.wakeTimer().isActive());
+    EXPECT_EQ(g.host.wakeTimer().interval(), g.host.clock().untilNextTick().value_or(-1));
+}
+
 // Keyboard play on the real windows: off by default, on while a screen reader is active or
 // when the player asked for it; a number key then shoots at its place, from the top row or the
 // keypad, and the street's description says that the keys shoot.
