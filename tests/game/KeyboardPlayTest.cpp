@@ -170,6 +170,18 @@ TEST_F(KeyboardPlayTest, GunshotsAreHeardFromTheirPlace) {
     EXPECT_EQ(fake.sound.live.at("mmcGunshot")->sounds.back(), 0.0F);
 }
 
+// A gangster shot before his coming was said (the words wait while a reader still speaks the
+// last) is not said to have come at all: only his fall is.
+TEST_F(KeyboardPlayTest, AGangsterShotBeforeHisComingWasSaidIsOnlySaidToFall) {
+    state().Invincible = kTrue;
+    state().Health = 10000;
+    fake.random.values = {0.0F, 0.5F, 0.99F};  // the window above the café fills at 266 ms
+    advance(266);                                // ... and nobody has taken the words yet
+    ASSERT_TRUE(control(ScreenId::GameMain, "imgTREnemy").visible());
+    street().clickClient({8640 + 300, 1650 + 600});
+    EXPECT_EQ(game.shell().announcements().take(), "Gangster down, score 1.");
+}
+
 // Without keyboard play, a reader hears every gangster come by name, once a second at most.
 TEST_F(KeyboardPlayTest, TheRoundTellsAReaderWhatHappensWithoutFlooding) {
     state().Invincible = kTrue;  // a round that lasts its 90 seconds
