@@ -17,6 +17,8 @@ QAccessible::Role qtRole(AccessibleRole role) {
     switch (role) {
         case AccessibleRole::Text:
             return QAccessible::StaticText;
+        case AccessibleRole::Heading:
+            return QAccessible::Heading;
         case AccessibleRole::Picture:
             return QAccessible::Graphic;
         case AccessibleRole::Meter:

@@ -43,8 +43,9 @@ std::vector<Exposed> exposedOn(ScreenWindow& w) {
 }
 
 // Every control of every screen's design speaks to a reader: each visible label by its
-// caption, each visible picture by what it shows, the pips as one meter; each button by its
-// caption and what it does, each menu item by its caption. Hidden controls are not there.
+// caption, each visible picture by what it shows, the pips as one meter, which the label that
+// names it ("Health:") speaks for; each button by its caption and what it does, each menu item
+// by its caption. Hidden controls are not there.
 TEST(AccessibilityTest, EveryControlOfEveryScreenHasAName) {
     for (ScreenId id : kAllScreens) {
         SCOPED_TRACE(std::string(screenName(id)));
@@ -74,6 +75,10 @@ TEST(AccessibilityTest, EveryControlOfEveryScreenHasAName) {
             if (control->kind() == ControlKind::Label) {
                 said = static_cast<const Label&>(*control).caption();
                 EXPECT_FALSE(said.empty());
+                if (namesAMeter(form, static_cast<const Label&>(*control))) {
+                    EXPECT_EQ(names.count(said), 0U) << "the meter's name heard twice";
+                    continue;
+                }
             } else if (control->kind() == ControlKind::Image) {
                 said = control->description();
                 EXPECT_FALSE(said.empty());

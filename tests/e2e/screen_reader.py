@@ -17,7 +17,7 @@ import pyatspi
 from gi.repository import GLib
 
 # The health meter reads as text ("Health: 7 of 10"): readers say a progress bar in percent.
-ROLE_OF = {"text": "label", "picture": "image", "meter": "label"}
+ROLE_OF = {"text": "label", "heading": "heading", "picture": "image", "meter": "label"}
 EVENTS = []
 
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
 #include "history/HistoryTexts.h"
+#include "shell/Accessible.h"
 
 namespace vq {
 namespace {
@@ -44,6 +46,20 @@ TEST_F(HistoryTest, PageOneHasThreeHeadLinesABlankLineAndTheOverview) {
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
     }
+}
+
+// What a screen reader meets on the first page: its name as a heading, then the story.
+TEST_F(HistoryTest, PageOneIsHeadedByItsName) {
+    game.shell().show(ScreenId::Info);
+    const std::vector<AccessibleItem> items = accessibleItems(*screen(ScreenId::Info).form());
+    const auto heading = std::find_if(items.begin(), items.end(), [](const AccessibleItem& i) {
+        return i.role == AccessibleRole::Heading;
+    });
+    ASSERT_NE(heading, items.end());
+    EXPECT_EQ(heading->name, "Orvando Vescarro");
+    EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                            [](const AccessibleItem& i) { return i.role == AccessibleRole::Heading; }),
+              1);
 }
 
 // Each text was written for its label's size; these are the lengths the pages were laid out

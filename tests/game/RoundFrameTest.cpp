@@ -5,6 +5,7 @@
 
 #include "GameFixture.h"
 #include "round/GameLayout.h"
+#include "shell/Accessible.h"
 
 namespace vq {
 namespace {
@@ -62,6 +63,18 @@ TEST_F(RoundFrameTest, BackToTitleClearsThePasswordFlags) {
     EXPECT_EQ(state().Invincible, 0);
     EXPECT_EQ(state().ShowShots, 0);
     EXPECT_TRUE(screen(ScreenId::Title).visible());
+}
+
+// A reader hears the health once, with its value: "Health:" beside the pips is the meter's
+// name, not a text of its own.
+TEST_F(RoundFrameTest, HealthIsReadOnceWithItsValue) {
+    std::vector<std::string> said;
+    for (const AccessibleItem& item : accessibleItems(*screen(ScreenId::GameMain).form())) {
+        if (item.name.starts_with("Health")) {
+            said.push_back(item.name);
+        }
+    }
+    EXPECT_EQ(said, std::vector<std::string>{"Health: 10 of 10"});
 }
 
 TEST_F(RoundFrameTest, EveryLoadStartsFromTheDesign) {

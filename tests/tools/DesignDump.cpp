@@ -24,6 +24,8 @@ QString roleName(vq::AccessibleRole role) {
     switch (role) {
         case vq::AccessibleRole::Text:
             return QStringLiteral("text");
+        case vq::AccessibleRole::Heading:
+            return QStringLiteral("heading");
         case vq::AccessibleRole::Picture:
             return QStringLiteral("picture");
         case vq::AccessibleRole::Meter:

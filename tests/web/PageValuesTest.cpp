@@ -22,6 +22,7 @@ ControlView label(const std::string& name, const std::string& text) {
     c.font = {"Roboto Slab", 16, true};
     c.centred = true;
     c.color = "#ffff00";
+    c.readAs = "heading";
     return c;
 }
 
@@ -85,7 +86,7 @@ TEST(PageValuesTest, AScreenReachesThePageWithEveryValue) {
             {"name": "lblScore", "kind": "label", "rect": {"x": 1, "y": 2, "w": 3, "h": 4},
              "visible": true, "description": "", "text": "Game",
              "font": {"family": "Roboto Slab", "size": 16, "bold": true}, "centred": true,
-             "color": "#ffff00"},
+             "color": "#ffff00", "readAs": "heading"},
             {"name": "shpHealth(9)", "kind": "shape",
              "rect": {"x": 568, "y": 16, "w": 17, "h": 17}, "visible": false,
              "description": "", "color": "#ff0000", "group": "Health"},

@@ -112,6 +112,13 @@ TEST_F(ScreenViewOfGameTest, WhatAScreenReaderMeetsComesFromTheDesigns) {
     ASSERT_EQ(page.onView->meters.size(), 1U);
     EXPECT_EQ(page.onView->meters[0],
               (MeterView{"Health", "Health: 10 of 10", 10, 10, "10 of 10"}));
+    // "Health:" beside the pips is the meter's own name, heard with its value and not again.
+    EXPECT_EQ(page.control("Label1").readAs, "meter");
+    EXPECT_EQ(page.control("lblScore").readAs, "");
+    // The first history page's name is its heading.
+    game.shell().show(ScreenId::Info);
+    EXPECT_EQ(page.control("lblName").readAs, "heading");
+    EXPECT_EQ(page.control("Label1").readAs, "");
 }
 
 // A history page's story is read as the page comes on view, label by label in the page's

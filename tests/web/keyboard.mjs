@@ -386,11 +386,15 @@ await step('the music switch: the title music silent at once, kept for the tab, 
     await fresh.context.close();
 });
 
-await step('the focus shows on ">" after a click, never around the street; the help boxes pass axe-core', async () => {
+await step('the focus shows on ">" after a click, never around the street; page 1 is headed by its name, the street says its health once; the help boxes pass axe-core', async () => {
     const { context, page, watching } = await open();
     await page.click('[data-name="cmdSkip"]');
     await waitForScreen(page, 'frmInfo');
     equal(await focused(page), 'cmdForward', 'the focus on page 1');
+    // A reader lists and jumps to the page's name as its heading.
+    const headings = await page.evaluate(() => [...document.querySelectorAll('.window [role="heading"]')]
+        .map((h) => `${h.getAttribute('aria-level')} ${h.textContent}`));
+    equal(JSON.stringify(headings), JSON.stringify(['2 Orvando Vescarro']), 'the headings of page 1');
     const shown = await ring(page);
     check(shown.style !== 'none' && shown.width >= 2, `the focus ring on ">": ${JSON.stringify(shown)}`);
     await page.screenshot({ path: path.join(shots, 'keyboard-focus-forward.png') });
@@ -410,6 +414,12 @@ await step('the focus shows on ">" after a click, never around the street; the h
     const street = await ring(page);
     const onClient = await page.evaluate(() => document.activeElement.classList.contains('client'));
     check(onClient && (street.style === 'none' || street.width === 0), `a ring around the street: ${JSON.stringify(street)}`);
+    // "Health:" is the meter's name, heard with its value, not a text of its own besides.
+    const health = await page.evaluate(() => ({
+        label: document.querySelector('.client [data-name="Label1"]').getAttribute('aria-hidden'),
+        meter: document.querySelector('[role="meter"]').getAttribute('aria-label'),
+    }));
+    equal(JSON.stringify(health), JSON.stringify({ label: 'true', meter: 'Health: 10 of 10' }), 'the health as a reader meets it');
     await accessible(page, 'the street, keyboard play off');
     watching.clean('the game');
     await context.close();

@@ -81,7 +81,8 @@ void InfoPage::build(Form& form) {
     }
     if (id() == ScreenId::Info) {
         form.add<Label>("lblName", TwipRect{4200, 120, 2415, 255}, "Orvando Vescarro",
-                        FontDesign{"MS Sans Serif", 12, true});
+                        FontDesign{"MS Sans Serif", 12, true})
+            .setHeading(true);
     }
     for (const PageText& t : layout.texts) {
         Label& label = form.add<Label>(t.name, t.rect, t.caption, kTextFont);

@@ -1,6 +1,7 @@
 #include "shell/Accessible.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "shell/Form.h"
 
@@ -17,6 +18,17 @@ TwipRect unite(const TwipRect& a, const TwipRect& b) {
 }
 
 }  // namespace
+
+bool namesAMeter(const Form& form, const Label& label) {
+    const std::string& caption = label.caption();
+    if (caption.size() < 2 || caption.back() != ':') {
+        return false;
+    }
+    const std::string_view group(caption.data(), caption.size() - 1);
+    return std::any_of(form.controls().begin(), form.controls().end(), [group](const auto& c) {
+        return c->kind() == ControlKind::Shape && static_cast<const Shape&>(*c).group() == group;
+    });
+}
 
 std::vector<AccessibleItem> accessibleItems(const Form& form) {
     std::vector<AccessibleItem> items;
@@ -35,9 +47,10 @@ std::vector<AccessibleItem> accessibleItems(const Form& form) {
         switch (control->kind()) {
             case ControlKind::Label: {
                 const auto& label = static_cast<const Label&>(*control);
-                if (label.visible() && !label.caption().empty()) {
+                if (label.visible() && !label.caption().empty() && !namesAMeter(form, label)) {
                     items.push_back(AccessibleItem{label.name(),
-                                                   AccessibleRole::Text,
+                                                   label.heading() ? AccessibleRole::Heading
+                                                                   : AccessibleRole::Text,
                                                    label.caption(),
                                                    label.rect(),
                                                    0,

@@ -8,12 +8,14 @@
 namespace vq {
 
 class Form;
+class Label;
 
 // What a screen reader meets on a screen's painted surface. Every view of the game (the Qt
 // windows, the browser page) exposes these same items, so that a player who cannot see the
 // screen reads what a sighted player sees.
 enum class AccessibleRole {
     Text,     // a label: its caption
+    Heading,  // a label that names what the screen is about: its caption
     Picture,  // a picture: what it shows
     Meter,    // a row of shapes that counts something: "Health: 7 of 10"
 };
@@ -34,7 +36,13 @@ struct AccessibleItem {
 
 // The items of a loaded screen's surface, in the order they are drawn: the window's picture
 // first, then each visible label with its caption and each visible picture with what it
-// shows; the shapes of a group read as one meter, whichever of them show.
+// shows; the shapes of a group read as one meter, whichever of them show. The label that
+// names a meter ("Health:" beside the health pips) is read as part of it ("Health: 7 of 10"),
+// not again on its own.
 std::vector<AccessibleItem> accessibleItems(const Form& form);
+
+// Whether `label` is the one that names a meter of its form (its caption is the meter's group
+// and a colon): readers hear it as the meter's name, and no more.
+bool namesAMeter(const Form& form, const Label& label);
 
 }  // namespace vq

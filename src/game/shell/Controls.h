@@ -84,8 +84,13 @@ public:
     const FontDesign& font() const { return font_; }
     TextAlign align() const { return align_; }
     Color color() const { return color_; }
+    // The name of what the screen is about (a history page's), which a screen reader lists and
+    // jumps to as a heading. Part of the screen's design.
+    bool heading() const { return heading_; }
+    void setHeading(bool heading) { heading_ = heading; }
 
 private:
+    bool heading_ = false;
     std::string caption_;
     FontDesign font_;
     TextAlign align_;

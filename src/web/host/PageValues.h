@@ -137,6 +137,7 @@ private:
                                {"bold", t_.flag(c.font.bold)}}));
                 t_.set(o, "centred", t_.flag(c.centred));
                 t_.set(o, "color", t_.text(c.color));
+                t_.set(o, "readAs", t_.text(c.readAs));
                 break;
             case ControlKind::Shape:
                 t_.set(o, "color", t_.text(c.color));

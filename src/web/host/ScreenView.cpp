@@ -59,7 +59,7 @@ std::string actionLabel(const std::string& action, const std::string& descriptio
     return {};
 }
 
-ControlView controlView(const Control& control) {
+ControlView controlView(const Form& form, const Control& control) {
     ControlView view;
     view.name = control.name();
     view.kind = control.kind();
@@ -73,6 +73,7 @@ ControlView controlView(const Control& control) {
             view.font = fontView(label.font());
             view.centred = label.align() == TextAlign::Center;
             view.color = cssColor(label.color());
+            view.readAs = label.heading() ? "heading" : namesAMeter(form, label) ? "meter" : "";
             break;
         }
         case ControlKind::Shape:
@@ -100,7 +101,7 @@ std::vector<ControlView> controlsOf(const Screen& screen) {
     if (const Form* form = screen.form()) {
         out.reserve(form->controls().size());
         for (const auto& control : form->controls()) {
-            out.push_back(controlView(*control));
+            out.push_back(controlView(*form, *control));
         }
     }
     return out;
@@ -178,7 +179,7 @@ std::vector<std::size_t> changedControls(const Screen& screen, std::vector<Contr
         if (places && !touched(controls[i]->rect())) {
             continue;
         }
-        ControlView now = controlView(*controls[i]);
+        ControlView now = controlView(*form, *controls[i]);
         if (!(now == shown[i])) {
             shown[i] = std::move(now);
             out.push_back(i);

@@ -60,6 +60,10 @@ struct ControlView {
     FontView font;
     bool centred = false;
     std::string color;  // labels: text colour; shapes: fill
+    // Labels: what a screen reader makes of it besides its text: "heading" (the name of what the
+    // screen is about), "meter" (it names a meter, which says it: the label is not read again),
+    // or nothing.
+    std::string readAs;
     // Image boxes.
     PictureView picture;
     // What a picture shows, for a screen reader (from the screen's design).

@@ -107,6 +107,14 @@ function applyControl(element, control) {
                 element.designSize = control.font.size;
                 changed = true;
             }
+            // The name of what the screen is about is a heading a reader lists and jumps to; the
+            // label that names a meter is heard as the meter's name, not again on its own.
+            if (control.readAs === 'heading') {
+                attribute(element, 'role', 'heading');
+                attribute(element, 'aria-level', '2');
+            } else if (control.readAs === 'meter') {
+                attribute(element, 'aria-hidden', 'true');
+            }
             const reading = isReading(control);
             if (element.classList.contains('reading') !== reading) {
                 element.classList.toggle('reading', reading);
