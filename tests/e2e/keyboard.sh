@@ -69,9 +69,17 @@ xdotool key --clearmodifiers 1 2 3 4 5 KP_1 KP_2 KP_3 KP_4 KP_5
 sleep 0.3
 import -window "$WINDOW" "$shot"
 [ "$(score_of "$WINDOW" "$BAR")" = "$score_before" ] || fail "the number keys changed the score without keyboard play"
+# A gangster missing from one screenshot is looked for in a second, a moment later, before the
+# keys are blamed: a screenshot of a busy machine has shown one missing who was standing there
+# (a window caught mid-repaint); a gangster shot stays gone.
+still_there() {
+    gangsters_in "$shot" "$BAR" | grep -qx "$1" && return 0
+    sleep 0.2
+    import -window "$WINDOW" "$shot"
+    gangsters_in "$shot" "$BAR" | grep -qx "$1"
+}
 for i in $SEEN; do
-    gangsters_in "$shot" "$BAR" | grep -qx "$i" ||
-        fail "the gangster at ${positions[$i]} went at a number key without keyboard play"
+    still_there "$i" || fail "the gangster at ${positions[$i]} went at a number key without keyboard play"
 done
 kill "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null || true
