@@ -127,13 +127,20 @@ ScreenWindow::ScreenWindow(Screen& screen, GameHost& host)
     layout->setMenuBar(menuBar_);
     layout->addWidget(client_);
     menuBar_->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (now == menuBar_ && old != nullptr && old != menuBar_ && old->window() == this) {
-            focusBeforeMenus_ = old;
-        }
-    });
+    focusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (now == menuBar_ && old != nullptr && old != menuBar_ && old->window() == this) {
+                focusBeforeMenus_ = old;
+            }
+        });
     buildMenus();
     buildButtons();
+}
+
+// The focus moves as the window closes, after this window's own parts are gone: it is watched
+// no more from here on.
+ScreenWindow::~ScreenWindow() {
+    disconnect(focusWatch_);
 }
 
 void ScreenWindow::buildMenus() {

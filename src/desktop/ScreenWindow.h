@@ -49,6 +49,7 @@ class ScreenWindow : public QWidget {
     Q_OBJECT
 public:
     ScreenWindow(Screen& screen, GameHost& host);
+    ~ScreenWindow() override;
 
     Screen& screen() { return screen_; }
     ClientArea* clientArea() { return client_; }
@@ -82,6 +83,7 @@ private:
     QPushButton* firstFocus_ = nullptr;
     // The button that had the focus before the menu bar took it, for Escape to give it back.
     QPointer<QWidget> focusBeforeMenus_;
+    QMetaObject::Connection focusWatch_;
     std::uint64_t shownRevision_ = UINT64_MAX;
 };
 
