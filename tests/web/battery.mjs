@@ -5,8 +5,8 @@
 //    seconds, and the next gunshot wakes it: the shot is started and leaves the output.
 //  - The title music stops while the page is hidden (its window minimised) and goes on from
 //    where it was once it shows again; its output rests meanwhile. So whether the player's first
-//    key comes at once, while the track is on its way (it plays as it streams), or once the
-//    track is decoded.
+//    key comes at once, while the track is on its way (it plays as it streams, until its decoded
+//    copy takes over where it has got to), or once the track is decoded.
 //  - In keyboard play the short sounds' output stays awake on a page on view, for the places'
 //    sounds to start at once, and rests while the page is hidden.
 // Usage: node battery.mjs --site DIR
@@ -102,8 +102,17 @@ for (const when of ['at once', 'once the track is decoded']) {
         await page.keyboard.press('Tab');  // the first gesture
         await expectState(page, 'the title music after the first key', 'music', 'Sounds/BackGroundMusic.wav', 10000);
         await expectState(page, 'the music\'s output', 'musicOutput', 'running');
-        check((await audio(page)).musicStreamed === streams,
-              `the music ${streams ? 'did not play as it streamed' : 'streamed once decoded'}: ${JSON.stringify(await audio(page))}`);
+        const [started] = await marks(page, 'music');
+        check(Boolean(started.streamed) === streams,
+              `the music ${streams ? 'did not play as it streamed' : 'streamed once decoded'}: ${JSON.stringify(started)}`);
+        if (streams) {
+            // Its decoded copy takes over where it has got to, and the track plays on.
+            await until(page, () => window.quorvane.trace.some((t) => t.name === 'musicTakenOver'), null, { timeout: 10000 });
+            const [taken] = await marks(page, 'musicTakenOver');
+            check(taken.at > 0, `the decoded copy took over from the start: ${JSON.stringify(taken)}`);
+            await expectState(page, 'the decoded copy playing', 'musicStreamed', false);
+            check((await musicPosition(page)) >= taken.at, `the track went back: ${await musicPosition(page)} s after ${taken.at} s`);
+        }
         await minimised(true);
         await expectState(page, 'the music\'s output with the window minimised', 'musicOutput', 'suspended');
         const hidden = await audio(page);

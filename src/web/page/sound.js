@@ -280,6 +280,7 @@ function prepareMusic() {
         audio.track = { url: wanted.url, buffer };
         send({ type: 'soundLoaded', ...track, seconds: seconds(buffer.duration) });
         startMusic();
+        takeOverStream();
     });
 }
 
@@ -306,6 +307,14 @@ function startMusic() {
         mark('music');
     }
     audio.musicGain.gain.value = wanted.volume;
+    endsTrack(source, wanted);
+    audio.source = source;
+    source.start();
+    musicAsKept();
+}
+
+// At the end of the wanted track, the game is told.
+function endsTrack(source, wanted) {
     source.onended = () => {
         if (audio.source === source) {
             audio.source = null;
@@ -314,22 +323,61 @@ function startMusic() {
             send({ type: 'musicEnded', generation: wanted.generation });
         }
     };
+}
+
+// Once the track is decoded, its decoded copy takes over from the media element where the
+// element has got to, the two crossfaded over a few hundredths of a second: the track plays on,
+// without the element decoding it as it plays. An element that waits (the page hidden) or has
+// little left plays to its end.
+const CROSSFADE = 0.04;  // s
+function takeOverStream() {
+    const streamed = audio.source;
+    const wanted = audio.wanted;
+    if (!streamed || !streamed.element || !wanted || !audio.track || audio.track.url !== wanted.url) {
+        return;
+    }
+    const element = streamed.element;
+    const at = element.currentTime;
+    if (element.paused || element.ended || !(at < audio.track.buffer.duration - 1)) {
+        return;
+    }
+    const context = audio.music;
+    const now = context.currentTime;
+    const fade = context.createGain();
+    fade.connect(audio.musicGain);
+    fade.gain.setValueAtTime(0, now);
+    fade.gain.linearRampToValueAtTime(1, now + CROSSFADE);
+    streamed.fade.gain.setValueAtTime(1, now);
+    streamed.fade.gain.linearRampToValueAtTime(0, now + CROSSFADE);
+    const source = context.createBufferSource();
+    source.buffer = audio.track.buffer;
+    source.connect(fade);
+    source.startedAt = now - at;
+    streamed.onended = null;
+    endsTrack(source, wanted);
     audio.source = source;
-    source.start();
-    musicAsKept();
+    source.start(now, at);
+    setTimeout(() => {
+        streamed.stop();
+        streamed.disconnect();
+    }, 2000 * CROSSFADE);
+    mark('musicTakenOver', undefined, { at });
 }
 
 // The player clicked while the track was still decoding (a whole track takes a few hundred
-// milliseconds): this once it plays at once from its bytes, through a media element that decodes
-// as it plays, into the same output and loudness; the decoded track serves every later start.
-// It stands for a buffer source: start, stop, disconnect and onended.
+// milliseconds): it plays at once from its bytes, through a media element that decodes as it
+// plays, into the same output and loudness, until the decoded copy takes over (takeOverStream),
+// which serves every later start too. It stands for a buffer source: start, stop, disconnect and
+// onended.
 function streamMusic(bytes) {
     const element = new Audio();
     element.src = URL.createObjectURL(bytes);
     const node = audio.music.createMediaElementSource(element);
-    node.connect(audio.musicGain);
+    const fade = audio.music.createGain();
+    node.connect(fade).connect(audio.musicGain);
     const source = {
         element,
+        fade,
         onended: null,
         start() {
             element.addEventListener('playing', () => mark('music', undefined, { streamed: true }), { once: true });
@@ -340,6 +388,7 @@ function streamMusic(bytes) {
         },
         disconnect() {
             node.disconnect();
+            fade.disconnect();
             URL.revokeObjectURL(element.src);
             element.removeAttribute('src');
             element.load();
