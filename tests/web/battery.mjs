@@ -102,6 +102,8 @@ for (const when of ['at once', 'once the track is decoded']) {
         await page.keyboard.press('Tab');  // the first gesture
         await expectState(page, 'the title music after the first key', 'music', 'Sounds/BackGroundMusic.wav', 10000);
         await expectState(page, 'the music\'s output', 'musicOutput', 'running');
+        // The track's start is marked once it sounds (a media element's first "playing").
+        await until(page, () => window.quorvane.trace.some((t) => t.name === 'music'), null, { timeout: 10000 });
         const [started] = await marks(page, 'music');
         check(Boolean(started.streamed) === streams,
               `the music ${streams ? 'did not play as it streamed' : 'streamed once decoded'}: ${JSON.stringify(started)}`);
