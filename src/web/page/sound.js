@@ -395,11 +395,15 @@ function streamMusic(bytes) {
         },
     };
     element.addEventListener('ended', () => source.onended && source.onended());
-    // A file the element cannot play ends its turn; the decoded track, if any, starts instead.
+    // A file the element cannot play ends its turn, and is not streamed again: the decoded
+    // track starts instead once it is there (or the game hears that it could not be decoded).
     element.addEventListener('error', () => {
         if (audio.source === source) {
             audio.source = null;
             source.disconnect();
+            if (audio.decoding) {
+                audio.decoding.bytes = null;
+            }
             startMusic();
         }
     });
