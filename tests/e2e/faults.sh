@@ -66,10 +66,14 @@ play_round no-pictures "$app" "$shots/faults-no-pictures.log" SDL_AUDIODRIVER=di
 check_lines no-pictures "$shots/faults-no-pictures.log" 'cannot show picture .*/Pictures/.*file not found' 1
 
 fresh_copy_into app
-head -c 4000 /dev/urandom >"$app/Pictures/Front_Gangster_Shooting.bmp"
-head -c 3000 /dev/urandom >"$app/Pictures/Top_Right_Gangster_Shooting.bmp"
+# Every firing picture is garbage: a gangster left standing fires again and again, so a round
+# lost to one or two of them may never show the other places' pictures. The bytes are fixed:
+# random ones are now and then a picture a decoder accepts.
+for place in Front Top_Right Top_Left Bottom_Left; do
+    head -c 4000 <(yes "garbage from $place, not a picture") >"$app/Pictures/${place}_Gangster_Shooting.bmp"
+done
 play_round garbage-picture "$app" "$shots/faults-garbage.log" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
-check_lines garbage-picture "$shots/faults-garbage.log" 'Shooting.bmp": not a picture' 1
+check_lines garbage-picture "$shots/faults-garbage.log" '_Shooting.bmp": not a picture' 1
 
 fresh_copy_into app
 rm -r "$app/Sounds"
