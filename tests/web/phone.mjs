@@ -236,7 +236,9 @@ async function gangsters(page) {
         }));
 }
 
-await step('on a phone held across, every screen fits, reads and is touched, and a round is played by taps', async () => {
+// The two rounds, each 90 s of the game's time, are played side by side, each phone in a context
+// of its own.
+const playedByTaps = step('on a phone held across, every screen fits, reads and is touched, and a round is played by taps', async () => {
     const game = await tour('phone', async (page, name) => {
         checkReadable(`phone ${name}`, await measure(page), 32);
     });
@@ -328,7 +330,7 @@ async function fingerTap(cdp, page, x, y) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-await step('on the smallest phone (667 x 375) every screen reads and is touched across and asks to be turned upright, the round stands while upright, and slow finger taps win it', async () => {
+const playedByFinger = step('on the smallest phone (667 x 375) every screen reads and is touched across and asks to be turned upright, the round stands while upright, and slow finger taps win it', async () => {
     const game = await tour('small', async (page, name) => {
         checkReadable(`small ${name}`, await measure(page), 32);
         if (name !== 'game') {
@@ -386,6 +388,8 @@ await step('on the smallest phone (667 x 375) every screen reads and is touched 
     game.watching.clean('the game');
     await game.context.close();
 });
+
+await Promise.all([playedByTaps, playedByFinger]);
 
 // Where the Password box lies, its text box and its buttons, against what the player sees.
 async function passwordBoxSeen(page) {
