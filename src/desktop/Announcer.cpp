@@ -5,7 +5,7 @@
 
 #include "desktop/ScreenAccessible.h"
 
-namespace vq::view {
+namespace vq::desktop {
 
 // Orca (43, on Qt 6.4, which has no announcement event) speaks an object that shows with the
 // role of a notification, and one inside a status bar by its text alone; the window on view
@@ -15,4 +15,4 @@ void Announcer::say(QWidget* over, const std::string& text) {
     tellReaders(over, QString::fromStdString(text));
 }
 
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace vq::view {
+namespace vq::desktop {
 
 // Says the game's announcements (see Announcements.h) to a screen reader, over the window on
 // view.
@@ -13,4 +13,4 @@ public:
     void say(QWidget* over, const std::string& text);
 };
 
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -11,8 +11,9 @@
 #include "desktop/GameFonts.h"
 #include "desktop/GameHost.h"
 #include "desktop/GameStyle.h"
-#include "desktop/QtPlatform.h"
-#include "round/GameLayout.h"
+#include "desktop/QtBoxes.h"
+#include "desktop/QtPictures.h"
+#include "round/RoundLayout.h"
 #include "shell/ClockRandom.h"
 
 namespace vq {
@@ -61,7 +62,7 @@ DisplayChoice chooseDisplay(const DisplayEnvironment& env) {
 
 }  // namespace
 
-int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& beforeStart) {
+int runGame(int argc, char* argv[], const std::function<void(desktop::GameHost&)>& beforeStart) {
     const DisplayEnvironment env{
         .platformChosen = envSet("QT_QPA_PLATFORM") || platformArgument(argc, argv),
         .x11 = envSet("DISPLAY"),
@@ -82,7 +83,7 @@ int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& 
             break;
     }
     QApplication app(argc, argv);
-    QApplication::setStyle(new view::GameStyle);  // the application owns it
+    QApplication::setStyle(new desktop::GameStyle);  // the application owns it
     QApplication::setApplicationName(QStringLiteral("Vescarro's Quorvane"));
     QApplication::setDesktopFileName(QStringLiteral("io.quorvane.VescarrosQuorvane"));
     // The game ends when its last screen goes, which the game itself decides.
@@ -100,20 +101,21 @@ int runGame(int argc, char* argv[], const std::function<void(view::GameHost&)>& 
                        "left to right (always on while a screen reader runs)."));
     options.addOption(keyboard);
     options.process(app);  // --help, --version and unknown options end here, with a message
-    view::loadGameFonts(view::FontTiming::TitleFirst);
+    desktop::loadGameFonts(desktop::FontTiming::TitleFirst);
 
-    view::QtBoxes boxes;
-    view::QtExit exit;
+    desktop::QtBoxes boxes;
+    desktop::QtExit exit;
     ClockRandom random;
-    const std::string folder = view::applicationFolder();
-    view::QtPictures pictures(folder);
-    media::AsyncSound sound(media::AsyncSound::fromModule(folder + "/vescarros-quorvane-sound.so",
-                                                          folder, folder + kGunshotSound),
-                            media::AsyncSound::StartAt::FirstFrame);
+    const std::string folder = desktop::applicationFolder();
+    desktop::QtPictures pictures(folder);
+    desktop::AsyncSound sound(
+        desktop::AsyncSound::fromModule(folder + "/vescarros-quorvane-sound.so", folder,
+                                        folder + kGunshotSound),
+        desktop::AsyncSound::StartAt::FirstFrame);
     Platform platform{boxes, exit, random, pictures, sound, folder};
 
     Game game(platform);
-    view::GameHost host(game);
+    desktop::GameHost host(game);
     host.setKeyboardPlayAsked(options.isSet(keyboard));
     boxes.setOwner([&host] { return host.frontWindow(); });
     if (beforeStart) {

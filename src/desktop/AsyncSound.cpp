@@ -6,9 +6,12 @@
 #include <QEvent>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 #include <utility>
 
-namespace vq::media {
+#include "media/MediaMessages.h"
+
+namespace vq::desktop {
 
 namespace {
 
@@ -193,14 +196,16 @@ AsyncSound::Factory AsyncSound::fromModule(const std::string& modulePath,
                         ? reinterpret_cast<Open>(dlsym(module, "vq_open_sound"))  // NOLINT
                         : nullptr;
         if (open == nullptr) {
-            std::fprintf(stderr,
-                         "Vescarro's Quorvane: cannot load the sound module %s (%s); "
-                         "playing silently\n",
-                         modulePath.c_str(), dlerror());
+            const char* why = dlerror();
+            std::fprintf(
+                stderr, "%s\n",
+                media::logLine("cannot load the sound module " + modulePath + " (" +
+                               (why != nullptr ? why : "no entry point") + "); playing silently")
+                    .c_str());
             return std::make_unique<Silence>();
         }
         return std::unique_ptr<SoundSystem>(open(appFolder.c_str(), preloadPath.c_str()));
     };
 }
 
-}  // namespace vq::media
+}  // namespace vq::desktop

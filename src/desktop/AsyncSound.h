@@ -9,7 +9,7 @@
 
 #include "shell/Platform.h"
 
-namespace vq::media {
+namespace vq::desktop {
 
 class PendingPlayer;
 
@@ -62,4 +62,4 @@ private:
     std::vector<PendingPlayer*> pending_;
 };
 
-}  // namespace vq::media
+}  // namespace vq::desktop

@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace vq::view {
+#include "media/MediaMessages.h"
+
+namespace vq::desktop {
 
 namespace {
 
@@ -23,7 +25,8 @@ void addFont(const QString& file) {
                                                      static_cast<qsizetype>(resource.size())))
                        : QFontDatabase::addApplicationFont(file);
     if (id < 0) {
-        std::fprintf(stderr, "Vescarro's Quorvane: cannot load the font %s\n", qPrintable(file));
+        std::fprintf(stderr, "%s\n",
+                     media::logLine("cannot load the font " + file.toStdString()).c_str());
     }
 }
 
@@ -56,4 +59,4 @@ void loadGameFonts(FontTiming timing) {
     }
 }
 
-}  // namespace vq::view
+}  // namespace vq::desktop

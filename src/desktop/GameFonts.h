@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace vq::view {
+namespace vq::desktop {
 
 enum class FontTiming {
     Now,         // every face at once
@@ -12,4 +12,4 @@ enum class FontTiming {
 // Makes the game's own faces known to Qt. Call once, after the application object exists.
 void loadGameFonts(FontTiming timing = FontTiming::Now);
 
-}  // namespace vq::view
+}  // namespace vq::desktop

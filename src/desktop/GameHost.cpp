@@ -1,6 +1,5 @@
 #include "desktop/GameHost.h"
 
-#include <xcb/xcb.h>
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -8,7 +7,7 @@
 
 #include "desktop/ScreenWindow.h"
 
-namespace vq::view {
+namespace vq::desktop {
 
 const WallClock& GameHost::steadyClock() {
     static const SteadyWallClock clock;
@@ -25,15 +24,9 @@ GameHost::GameHost(Game& game, const WallClock& wall)
     QAccessible::installActivationObserver(this);
     readerActive_ = QAccessible::isActive();
     updateWaysOfPlaying();
-    if (qGuiApp != nullptr && qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
 }
 
 GameHost::~GameHost() {
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
     QAccessible::removeActivationObserver(this);
     clock_.setRearm(nullptr);
     game_.shell().setObserver(nullptr);
@@ -46,8 +39,7 @@ GameHost::~GameHost() {
 }
 
 void GameHost::dispatch(const std::function<void()>& handler) {
-    clock_.catchUp();
-    handler();
+    clock_.runInput(handler);
     syncWindows();
     arm();
 }
@@ -56,11 +48,11 @@ void GameHost::unloadFromWindow(ScreenId id) {
     game_.shell().unload(id);
 }
 
-void GameHost::setAway(bool away) {
-    if (game_.shell().ended()) {
+void GameHost::windowActivationChanged(const ScreenWindow& window) {
+    if (game_.shell().ended() || !front_ || this->window(*front_) != &window) {
         return;
     }
-    clock_.setAway(away);
+    presence_.setPlayerAway(!window.isActiveWindow());
     syncWindows();
 }
 
@@ -71,12 +63,12 @@ void GameHost::wake() {
 }
 
 void GameHost::arm() {
-    const std::optional<Millis> delay = clock_.untilNextTick();
+    const std::optional<Millis> delay = clock_.untilNextWake();
     if (!delay) {
         timer_.stop();
         return;
     }
-    timer_.start(static_cast<int>(std::min<Millis>(*delay, 24L * 3600 * 1000)));
+    timer_.start(static_cast<int>(*delay));
 }
 
 void GameHost::syncWindows() {
@@ -143,7 +135,7 @@ QWidget* GameHost::frontWindow() const {
     return nullptr;
 }
 
-// A screen gets its window when it is first shown: the game screen that the start-up passes
+// A screen gets its window when it is first shown: the round's screen that the start-up passes
 // through on its way to the title screen never needs one.
 void GameHost::screenShown(Screen& screen) {
     auto& slot = windows_[static_cast<std::size_t>(screen.id())];
@@ -151,16 +143,19 @@ void GameHost::screenShown(Screen& screen) {
         slot = new ScreenWindow(screen, *this);
     }
     front_ = screen.id();
+    // The window brought to the front is the player's until it tells otherwise: a window
+    // manager may never say (and none does offscreen).
+    presence_.setPlayerAway(false);
+    presence_.setOnView(&screen);
     slot->showInFront();
 }
 
 void GameHost::screenUnloaded(Screen& screen) {
-    if (screen.design().waitsForPlayer) {
-        setAway(false);  // the pause belonged to the screen that waited
-    }
     if (front_ == screen.id()) {
         front_.reset();
     }
+    // The pause belonged to the screen that waited.
+    presence_.setOnView(front_ ? &game_.screen(*front_) : nullptr);
     auto& slot = windows_[static_cast<std::size_t>(screen.id())];
     if (slot) {
         retire(slot);
@@ -197,28 +192,18 @@ void GameHost::retire(ScreenWindow* window) {
     retired_.emplace_back(window);
 }
 
-// Qt's X11 plugin only sees the window unmapped (as when it is minimised) and would go on
-// drawing into nothing: the screen would stay loaded with no window, a round standing still
-// and the title's music playing on. The X server's DestroyNotify is the one sure sign.
-bool GameHost::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) {
-    if (eventType != "xcb_generic_event_t") {
-        return false;
-    }
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY) {
-        return false;
-    }
-    const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+// A screen's window destroyed from outside would leave the screen loaded with no window, a
+// round standing still and the title's music playing on.
+void GameHost::x11WindowDestroyed(unsigned long destroyed) {
     for (const ScreenId id : kAllScreens) {
         ScreenWindow* w = window(id);
-        if (w != nullptr && w->internalWinId() == destroyed->window) {
+        if (w != nullptr && w->internalWinId() == destroyed) {
             // Not from inside Qt's event handling: the unload may open a box of its own.
             QMetaObject::invokeMethod(
                 this, [this, id, gone = QPointer<ScreenWindow>(w)] { windowDestroyed(id, gone); },
                 Qt::QueuedConnection);
         }
     }
-    return false;
 }
 
 void GameHost::windowDestroyed(ScreenId id, const QPointer<ScreenWindow>& gone) {
@@ -237,4 +222,4 @@ void GameHost::programEnded() {
     }
 }
 
-}  // namespace vq::view
+}  // namespace vq::desktop

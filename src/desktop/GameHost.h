@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QObject>
 #include <QPointer>
@@ -12,36 +11,36 @@
 
 #include "Game.h"
 #include "desktop/Announcer.h"
+#include "desktop/X11Window.h"
 #include "shell/GameClock.h"
+#include "shell/Presence.h"
 #include "shell/Shell.h"
 #include "shell/WallClock.h"
 
 class QWidget;
 
-namespace vq::view {
+namespace vq::desktop {
 
 class ScreenWindow;
 
 // Runs the game on Qt's event loop: a window for every loaded screen, game time on a wall
 // clock by the rules of GameClock, and one precise timer armed for the next due tick. Nothing
 // polls.
-class GameHost : public QObject,
-                 public ShellObserver,
-                 public QAccessible::ActivationObserver,
-                 public QAbstractNativeEventFilter {
+class GameHost : public QObject, public ShellObserver, public QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     // `wall` is the machine's steady clock unless a test brings one of its own.
     explicit GameHost(Game& game, const WallClock& wall = steadyClock());
     ~GameHost() override;
 
-    // Runs an input handler with game time brought up to now, then brings the windows and
-    // the wake-up up to date.
+    // Runs an input handler as the game runs every input (GameClock::runInput), then brings
+    // the windows and the wake-up up to date.
     void dispatch(const std::function<void()>& handler);
     void unloadFromWindow(ScreenId id);
-    // The player has left a screen that waits for them for another window (true) or come back
-    // (false).
-    void setAway(bool away);
+    // The window of a screen took or lost the focus: the player came back or went to another
+    // window (only the screen on view counts).
+    void windowActivationChanged(const ScreenWindow& window);
+    // Whether game time stands for the player's absence.
     bool away() const { return clock_.away(); }
     // What the wake-up timer does when it fires: runs every tick due by now.
     void wake();
@@ -68,10 +67,6 @@ public:
     // QAccessible::ActivationObserver: a screen reader came or went.
     void accessibilityActiveChanged(bool active) override;
 
-    // QAbstractNativeEventFilter: on X11, a screen's window destroyed from outside (by another
-    // client of the X server) is that screen closed.
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
 private:
     static const WallClock& steadyClock();
     void arm();
@@ -82,19 +77,23 @@ private:
     // Tells the game whether keyboard play is on and a screen reader listens, and the windows'
     // descriptions what changed with them.
     void updateWaysOfPlaying();
-    // Unloads the screen whose window is gone, as the window manager's close would.
+    // On X11, a screen's window destroyed from outside (by another client of the X server) is
+    // that screen closed; `windowDestroyed` unloads it, as the window manager's close would.
+    void x11WindowDestroyed(unsigned long window);
     void windowDestroyed(ScreenId id, const QPointer<ScreenWindow>& gone);
 
     Game& game_;
     GameClock clock_;
+    Presence presence_{clock_};
     QTimer timer_;
     std::array<QPointer<ScreenWindow>, kAllScreens.size()> windows_{};
     std::optional<ScreenId> front_;
     // Windows of unloaded screens, waiting for their own handlers to return before they go.
     std::vector<QPointer<ScreenWindow>> retired_;
     Announcer announcer_;
+    X11DestroyWatch destroyWatch_{[this](unsigned long window) { x11WindowDestroyed(window); }};
     bool keyboardPlayAsked_ = false;
     bool readerActive_ = false;  // an assistive technology listens, as Qt last told us
 };
 
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -6,7 +6,7 @@
 #include <QPolygon>
 #include <QWidget>
 
-namespace vq::view {
+namespace vq::desktop {
 
 namespace {
 
@@ -38,4 +38,4 @@ QIcon GameStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
     return QProxyStyle::standardIcon(which, option, widget);
 }
 
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -2,7 +2,7 @@
 
 #include <QProxyStyle>
 
-namespace vq::view {
+namespace vq::desktop {
 
 // The desktop's own style, but for the one icon every screen's menu bar asks for as it is made:
 // the arrows of its overflow button, shown only where a menu bar is too narrow for its menus,
@@ -16,4 +16,4 @@ public:
                        const QWidget* widget = nullptr) const override;
 };
 
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -9,7 +9,7 @@
 #include "desktop/ScreenWindow.h"
 #include "desktop/ViewStyle.h"
 
-namespace vq::view {
+namespace vq::desktop {
 
 namespace {
 
@@ -107,8 +107,7 @@ public:
         if (i == nullptr || area_.isNull() || name != QString::fromStdString(i->action)) {
             return;
         }
-        const TwipRect& r = i->rect;
-        area_->clickAt(TwipPoint{r.left + r.width / 2, r.top + r.height / 2});
+        area_->perform(i->key, i->action);
     }
     QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
 
@@ -330,10 +329,10 @@ private:
 };
 
 QAccessibleInterface* factory(const QString& className, QObject* object) {
-    if (className == QLatin1String("vq::view::ScreenWindow")) {
+    if (className == QLatin1String("vq::desktop::ScreenWindow")) {
         return new ScreenWindowAccessible(static_cast<ScreenWindow*>(object));
     }
-    if (className == QLatin1String("vq::view::ClientArea")) {
+    if (className == QLatin1String("vq::desktop::ClientArea")) {
         return new ClientAreaAccessible(static_cast<ClientArea*>(object));
     }
     return nullptr;
@@ -470,4 +469,4 @@ void PaintedItems::forget(const std::string& key, bool tell) {
     ids_.erase(id);
 }
 
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -8,7 +8,7 @@
 
 #include "shell/Accessible.h"
 
-namespace vq::view {
+namespace vq::desktop {
 
 class ClientArea;
 
@@ -49,4 +49,4 @@ void installAccessibleFactory();
 // line (see Announcer.cpp).
 void tellReaders(QWidget* window, const QString& text);
 
-}  // namespace vq::view
+}  // namespace vq::desktop

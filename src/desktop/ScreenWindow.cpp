@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "desktop/GameHost.h"
-#include "desktop/QtPlatform.h"
+#include "desktop/QtBoxes.h"
+#include "desktop/QtPictures.h"
 #include "desktop/ViewStyle.h"
 #include "desktop/X11Window.h"
 #include "shell/Trace.h"
 
-namespace vq::view {
+namespace vq::desktop {
 
 namespace {
 
@@ -104,6 +105,10 @@ void ClientArea::mousePressEvent(QMouseEvent* event) {
 
 void ClientArea::clickAt(TwipPoint at) {
     host_.dispatch([this, at] { screen_.clickClient(at); });
+}
+
+void ClientArea::perform(const std::string& control, const std::string& action) {
+    host_.dispatch([this, &control, &action] { screen_.performAction(control, action); });
 }
 
 // A quick second click is a click of its own: players fire fast.
@@ -252,13 +257,12 @@ void ScreenWindow::showInFront() {
     }
 }
 
-// A screen that waits for the player (the round) keeps game time still from the moment its
-// window loses the focus until it comes back.
+// The player went to another window or came back: a screen that waits for them (the round)
+// keeps game time still meanwhile.
 void ScreenWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && screen_.design().waitsForPlayer &&
-        screen_.loaded()) {
-        host_.setAway(!isActiveWindow());
+    if (event->type() == QEvent::ActivationChange && screen_.loaded()) {
+        host_.windowActivationChanged(*this);
     }
 }
 
@@ -307,4 +311,4 @@ void ScreenWindow::closeEvent(QCloseEvent* event) {
     host_.dispatch([this] { host_.unloadFromWindow(screen_.id()); });
 }
 
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -14,7 +14,7 @@ class QMenuBar;
 class QPushButton;
 class QAction;
 
-namespace vq::view {
+namespace vq::desktop {
 
 class GameHost;
 
@@ -28,9 +28,10 @@ public:
     Screen& screen() { return screen_; }
     // The labels, pictures and pips it paints, as screen readers meet them.
     PaintedItems& paintedItems() { return painted_; }
-    // A click on the surface, by the mouse or by a reader's command: the screen's click at
-    // `at`, with game time brought up to now.
+    // A click on the surface by the mouse: the screen's click at `at`, run as an input.
     void clickAt(TwipPoint at);
+    // A reader's command on one of its items (Screen::performAction), run as an input.
+    void perform(const std::string& control, const std::string& action);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,4 +88,4 @@ private:
     std::uint64_t shownRevision_ = UINT64_MAX;
 };
 
-}  // namespace vq::view
+}  // namespace vq::desktop

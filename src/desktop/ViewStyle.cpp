@@ -1,6 +1,6 @@
 #include "desktop/ViewStyle.h"
 
-namespace vq::view {
+namespace vq::desktop {
 
 QRect qtRect(const TwipRect& r) {
     const PixelRect p = vq::pixelRect(r);
@@ -34,4 +34,4 @@ QString displayText(const std::string& text) {
     return QString::fromStdString(withLineFeeds(text));
 }
 
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -9,7 +9,7 @@
 #include "shell/Controls.h"
 #include "shell/Geometry.h"
 
-namespace vq::view {
+namespace vq::desktop {
 
 // How the screens' plain values turn into Qt's, by the rules every view shares
 // (shell/Appearance.h): twips into device-independent pixels, the system colours into the
@@ -27,4 +27,4 @@ QFont qtFont(const FontDesign& f);
 // Captions break lines with CR LF; Qt wants LF.
 QString displayText(const std::string& text);
 
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -1,13 +1,15 @@
 #include "desktop/X11Window.h"
 
 #include <xcb/xcb.h>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
-namespace vq::view {
+namespace vq::desktop {
 
 namespace {
 
@@ -39,4 +41,30 @@ void keepOutOfTaskbar(QWidget* window) {
     xcb_flush(c);
 }
 
-}  // namespace vq::view
+X11DestroyWatch::X11DestroyWatch(std::function<void(unsigned long)> destroyed)
+    : destroyed_(std::move(destroyed)) {
+    if (qGuiApp != nullptr && qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        installed_ = true;
+    }
+}
+
+X11DestroyWatch::~X11DestroyWatch() {
+    if (installed_ && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+}
+
+bool X11DestroyWatch::nativeEventFilter(const QByteArray& eventType, void* message,
+                                        qintptr* /*result*/) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY) {
+        destroyed_(static_cast<const xcb_destroy_notify_event_t*>(message)->window);
+    }
+    return false;
+}
+
+}  // namespace vq::desktop

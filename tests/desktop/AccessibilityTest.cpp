@@ -19,7 +19,7 @@
 #include "desktop/ViewStyle.h"
 #include "shell/Accessible.h"
 
-namespace vq::view {
+namespace vq::desktop {
 namespace {
 
 // The accessible children of a window's client area, by name, with their roles.
@@ -117,10 +117,10 @@ TEST(AccessibilityTest, EveryControlOfEveryScreenHasAName) {
 // The round as a reader follows it: the health pips are one meter that counts down with every
 // hit, the score and the clock read what they show, and a gangster is there only while it is.
 TEST(AccessibilityTest, TheRoundReadsAsItIsPlayed) {
-    GameInWindows hosted(ScreenId::GameMain);
+    GameInWindows hosted(ScreenId::Round);
     Game& g = hosted.game;
     fakes::FakePlatform& f = hosted.fake;
-    ScreenWindow* w = hosted.window(ScreenId::GameMain);
+    ScreenWindow* w = hosted.window(ScreenId::Round);
     ASSERT_NE(w, nullptr);
     auto has = [&](const std::string& name) {
         for (const Exposed& e : exposedOn(*w)) {
@@ -160,7 +160,7 @@ TEST(AccessibilityTest, TheRoundReadsAsItIsPlayed) {
     for (const Exposed& e : exposedOn(*w)) {
         if (e.name == "Gangster at a window above the café, firing") {
             const QPoint at = w->clientArea()->mapFromGlobal(e.rect.center());
-            g.screen(ScreenId::GameMain).clickClient(twipsAt(at));
+            g.screen(ScreenId::Round).clickClient(twipsAt(at));
         }
     }
     g.scheduler().advanceBy(1);
@@ -174,11 +174,11 @@ TEST(AccessibilityTest, TheRoundReadsAsItIsPlayed) {
 // A reader's own command shoots a gangster as a click at its middle does; nothing else on the
 // street offers a command.
 TEST(AccessibilityTest, AGangsterIsShotByItsShootCommand) {
-    GameInWindows hosted(ScreenId::GameMain);
+    GameInWindows hosted(ScreenId::Round);
     Game& g = hosted.game;
     hosted.fake.random.last = 0.0F;  // every free place fills at its first tick
     g.scheduler().advanceBy(266);
-    ScreenWindow* w = hosted.window(ScreenId::GameMain);
+    ScreenWindow* w = hosted.window(ScreenId::Round);
     ASSERT_NE(w, nullptr);
     w->sync();
     QAccessibleInterface* area = QAccessible::queryAccessibleInterface(w->clientArea());
@@ -226,8 +226,8 @@ QAccessibleInterface* noticeOf(ScreenWindow& w) {
 }
 
 TEST(AccessibilityTest, AnnouncementsShowAsNoticesInTheWindowsStatusLine) {
-    GameInWindows hosted(ScreenId::GameMain);
-    ScreenWindow* w = hosted.window(ScreenId::GameMain);
+    GameInWindows hosted(ScreenId::Round);
+    ScreenWindow* w = hosted.window(ScreenId::Round);
     ASSERT_NE(w, nullptr);
     QAccessibleInterface* notice = noticeOf(*w);
     ASSERT_NE(notice, nullptr);
@@ -286,7 +286,7 @@ TEST(AccessibilityTest, HistoryPagesCarryTheirTextsInTheWindowDescription) {
         {ScreenId::Info3, "Since no witness dared speak against him"},
         {ScreenId::Info4, "In 1944 the prison doctors"},
         {ScreenId::Title, nullptr},
-        {ScreenId::GameMain, nullptr},
+        {ScreenId::Round, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(screenName(c.id)));
@@ -324,4 +324,4 @@ TEST(AccessibilityTest, HistoryPagesCarryTheirTextsInTheWindowDescription) {
 }
 
 }  // namespace
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -24,12 +24,13 @@
 #include "Game.h"
 #include "WallClockRun.h"
 #include "desktop/GameHost.h"
-#include "desktop/QtPlatform.h"
+#include "desktop/QtBoxes.h"
+#include "desktop/QtPictures.h"
 #include "desktop/ScreenWindow.h"
-#include "round/GameLayout.h"
 #include "round/Module1.h"
+#include "round/RoundLayout.h"
 
-namespace vq::view {
+namespace vq::desktop {
 namespace {
 
 // A started game in real windows whose host reads a fake wall clock.
@@ -85,9 +86,8 @@ struct HostedGame {
     int pipsShown() {
         int shown = 0;
         for (int i = 0; i < 10; ++i) {
-            const Control* pip = game.screen(ScreenId::GameMain)
-                                     .form()
-                                     ->find("shpHealth(" + std::to_string(i) + ")");
+            const Control* pip =
+                game.screen(ScreenId::Round).form()->find("shpHealth(" + std::to_string(i) + ")");
             shown += (pip != nullptr && pip->visible()) ? 1 : 0;
         }
         return shown;
@@ -98,18 +98,18 @@ TEST(GameTimeTest, ARoundStartedAfterLingeringOnTheTitleStartsFresh) {
     HostedGame g;
     g.wait(6900);
     g.press(ScreenId::Title, "cmdPlay");
-    ASSERT_TRUE(g.game.screen(ScreenId::GameMain).visible());
-    EXPECT_EQ(g.caption(ScreenId::GameMain, "lblTime"), "Time: 90");
-    EXPECT_EQ(g.caption(ScreenId::GameMain, "lblScore"), "Score: 0");
+    ASSERT_TRUE(g.game.screen(ScreenId::Round).visible());
+    EXPECT_EQ(g.caption(ScreenId::Round, "lblTime"), "Time: 90");
+    EXPECT_EQ(g.caption(ScreenId::Round, "lblScore"), "Score: 0");
     EXPECT_EQ(g.pipsShown(), 10);
     EXPECT_EQ(g.game.state().TimeLeft, 90);
     // The first second of the round is a whole second after "Play the Game".
     g.wait(999);
-    EXPECT_EQ(g.caption(ScreenId::GameMain, "lblTime"), "Time: 90");
+    EXPECT_EQ(g.caption(ScreenId::Round, "lblTime"), "Time: 90");
     g.wait(1);
-    EXPECT_EQ(g.caption(ScreenId::GameMain, "lblTime"), "Time: 89");
+    EXPECT_EQ(g.caption(ScreenId::Round, "lblTime"), "Time: 89");
     g.wait(1000);
-    EXPECT_EQ(g.caption(ScreenId::GameMain, "lblTime"), "Time: 88");
+    EXPECT_EQ(g.caption(ScreenId::Round, "lblTime"), "Time: 88");
 }
 
 // Back on the title after a long read: its line shows for seven seconds, then the credits run
@@ -206,14 +206,14 @@ TEST(GameTimeTest, TheEndMessageStandsOverThePaintedFinalState) {
         SCOPED_TRACE(c.title);
         HostedGame g;
         g.press(ScreenId::Title, "cmdPlay");
-        ScreenWindow& w = g.window(ScreenId::GameMain);
+        ScreenWindow& w = g.window(ScreenId::Round);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         QCoreApplication::processEvents();
         std::string caption;
         int pips = -1;
         bool samePicture = false;
         g.fake.boxes.onOpen = [&] {
-            caption = g.caption(ScreenId::GameMain, "lblTime");
+            caption = g.caption(ScreenId::Round, "lblTime");
             pips = g.pipsShown();
             const Painted p = paintedAndCurrent(w);
             samePicture = !p.shown.isNull() && p.shown == p.current;
@@ -266,13 +266,13 @@ TEST(GameTimeTest, WhatIsPaintedIsTheScreenAsItStands) {
         // Every free place fills at its first tick, with the shortest delay.
         g.fake.random.last = 0.0F;
         g.press(ScreenId::Title, "cmdPlay");
-        ScreenWindow& w = g.window(ScreenId::GameMain);
+        ScreenWindow& w = g.window(ScreenId::Round);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         int steps = 0;
         int grew = 0;  // flashes that made a gangster larger than before, or smaller
         int shrank = 0;
         const auto heights = [&g] {
-            const Form* form = g.game.screen(ScreenId::GameMain).form();
+            const Form* form = g.game.screen(ScreenId::Round).form();
             return std::pair{form->find("imgTREnemy")->rect().height,
                              form->find("imgFEnemy")->rect().height};
         };
@@ -280,7 +280,7 @@ TEST(GameTimeTest, WhatIsPaintedIsTheScreenAsItStands) {
             SCOPED_TRACE("at " + std::to_string(steps * 137) + " ms");
             const auto before = heights();
             g.wait(137);
-            if (!g.game.screen(ScreenId::GameMain).loaded()) {
+            if (!g.game.screen(ScreenId::Round).loaded()) {
                 break;  // the gang has won the round
             }
             const auto after = heights();
@@ -313,7 +313,7 @@ TEST(GameTimeTest, WhatIsPaintedIsTheScreenAsItStands) {
 TEST(GameTimeTest, ABoxOpensOverItsScreenAndHandsTheFocusBack) {
     HostedGame g(true);
     g.press(ScreenId::Title, "cmdPlay");
-    ScreenWindow* w = &g.window(ScreenId::GameMain);
+    ScreenWindow* w = &g.window(ScreenId::Round);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
     QPoint boxCentre;
@@ -338,24 +338,20 @@ TEST(GameTimeTest, ABoxOpensOverItsScreenAndHandsTheFocusBack) {
 
 // The host's own wake-up timer, as the event loop fires it: armed for the game's next tick
 // however near it is (a shot's gunshot is due a millisecond after it; the 100 ms flash and the
-// clock's second as well), and that tick runs when it fires.
+// clock's second as well), and that tick runs when it fires. The refresh the shot asked for ran
+// with the shot, as every input runs.
 TEST(GameTimeTest, TheHostsOwnTimerWakesForTheNextTickHoweverNear) {
     HostedGame g;
     g.press(ScreenId::Title, "cmdPlay");
     g.wait(1);
-    ScreenWindow& street = g.window(ScreenId::GameMain);
+    ScreenWindow& street = g.window(ScreenId::Round);
     const auto gunshots = [&g] { return g.fake.entries("mmcGunshot Sound").size(); };
     const std::size_t before = gunshots();
     // The open street, at 4000 x 7000 twips: a shot that hits nobody.
     QTest::mouseClick(street.clientArea(), Qt::LeftButton, {}, QPoint(4000 / 15, 7000 / 15));
     ASSERT_EQ(g.game.state().Shots, 1);
     EXPECT_EQ(gunshots(), before);  // its sound is a tick away
-    // First the refresh the shot asked for, due at once; the timer fires for it as it is.
-    EXPECT_TRUE(g.host.wakeTimer().isActive());
-    EXPECT_EQ(g.host.wakeTimer().interval(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return g.host.wakeTimer().interval() != 0; }, 5000));
-    // Then the gunshot, a millisecond on.
-    EXPECT_EQ(gunshots(), before);
+    // The gunshot, a millisecond on.
     EXPECT_TRUE(g.host.wakeTimer().isActive());
     EXPECT_EQ(g.host.wakeTimer().interval(), 1);
     g.wall.advance(1);
@@ -375,8 +371,8 @@ TEST(GameTimeTest, NumberKeysShootOnlyInKeyboardPlay) {
     g.press(ScreenId::Title, "cmdPlay");
     g.wait(2032);
     g.fake.random.last = 0.99F;
-    ScreenWindow& street = g.window(ScreenId::GameMain);
-    ASSERT_TRUE(g.game.screen(ScreenId::GameMain).form()->find("imgFEnemy")->visible());
+    ScreenWindow& street = g.window(ScreenId::Round);
+    ASSERT_TRUE(g.game.screen(ScreenId::Round).form()->find("imgFEnemy")->visible());
     EXPECT_FALSE(g.game.shell().keyboardPlay());
     QTest::keyClick(&street, Qt::Key_1);
     EXPECT_EQ(g.game.state().Shots, 0);
@@ -386,9 +382,9 @@ TEST(GameTimeTest, NumberKeysShootOnlyInKeyboardPlay) {
     EXPECT_TRUE(g.game.shell().keyboardPlay());
     EXPECT_EQ(street.accessibleDescription(), QString::fromUtf8(kStreetByEar));
     QTest::keyClick(&street, Qt::Key_1);
-    EXPECT_FALSE(g.game.screen(ScreenId::GameMain).form()->find("imgFEnemy")->visible());
+    EXPECT_FALSE(g.game.screen(ScreenId::Round).form()->find("imgFEnemy")->visible());
     QTest::keyClick(&street, Qt::Key_5, Qt::KeypadModifier);
-    EXPECT_FALSE(g.game.screen(ScreenId::GameMain).form()->find("imgBREnemy")->visible());
+    EXPECT_FALSE(g.game.screen(ScreenId::Round).form()->find("imgBREnemy")->visible());
     EXPECT_EQ(g.game.state().Score, 2);
     QTest::keyClick(&street, Qt::Key_2, Qt::ControlModifier);  // not a bare number key
     EXPECT_EQ(g.game.state().Shots, 2);
@@ -428,4 +424,4 @@ TEST(GameTimeTest, TheTitleMusicStepsBackWhileAScreenReaderListens) {
 }
 
 }  // namespace
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -17,13 +17,14 @@
 #include "FakePlatform.h"
 #include "Game.h"
 #include "desktop/GameHost.h"
-#include "desktop/QtPlatform.h"
+#include "desktop/QtBoxes.h"
+#include "desktop/QtPictures.h"
 #include "desktop/ScreenWindow.h"
 #include "history/InfoPage.h"
-#include "round/GameLayout.h"
+#include "round/RoundLayout.h"
 #include "title/TitleScreen.h"
 
-namespace vq::view {
+namespace vq::desktop {
 namespace {
 
 constexpr BuiltInPicture kFallback = kFrontGangsterShooting;
@@ -215,7 +216,9 @@ TEST(BuiltInPictureTest, EveryBuiltInPictureIsInTheProgramAtItsSize) {
           kTopRightGangsterShooting, kBottomLeftGangsterShooting, kMugshots, kPortrait,
           kLaterLife}) {
         SCOPED_TRACE(b.key);
-        ASSERT_TRUE(QFile::exists(QString::fromUtf8(b.key)));
+        // The desktop keeps the game's pictures among its resources, under their keys.
+        QString path = QStringLiteral(":/pictures/") + QString::fromUtf8(b.key);
+        ASSERT_TRUE(QFile::exists(path));
         const Picture p = pictures.builtIn(b);
         EXPECT_EQ(p.width, b.width);
         EXPECT_EQ(p.height, b.height);
@@ -223,7 +226,6 @@ TEST(BuiltInPictureTest, EveryBuiltInPictureIsInTheProgramAtItsSize) {
         ASSERT_NE(data, nullptr);
         const QImage drawn = data->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
         // On a screen scaled up, the rendition drawn for it.
-        QString path = QString::fromUtf8(b.key);
         if (data->pixmap().devicePixelRatio() > 1.0) {
             path.insert(path.lastIndexOf('.'), QStringLiteral("@2x"));
         }
@@ -265,11 +267,11 @@ constexpr std::array<QPoint, 5> kBoxAt = {
 // as pixels unlike the file's.
 QImage fileOnDisk(const std::string& source, qreal dpr) {
     QString path = QString::fromStdString(source);
-    const QString builtIn = QStringLiteral(":/pictures/");
-    if (!path.startsWith(builtIn)) {
+    // A built-in picture is named by its key alone; a run-time one by its path.
+    if (path.contains('\\') || path.contains('/')) {
         path.replace('\\', '/');
     } else {
-        path = QStringLiteral(VQ_ASSET_DIR "/builtin/") + path.mid(builtIn.size());
+        path = QStringLiteral(VQ_ASSET_DIR "/builtin/") + path;
     }
     if (dpr > 1.0) {
         QString hi = path;
@@ -313,10 +315,10 @@ int pixelsDifferingFromItsFile(const QImage& window, qreal dpr, QPoint at, const
 // the colours the file holds.
 TEST_F(RoundWithPicturesTest, AFiringEnemyShowsItsRunTimePictureAtItsPlace) {
     game.scheduler().advanceBy(266 + 750);  // TR appears at 266 ms and fires 750 ms later
-    ScreenWindow* w = host.window(ScreenId::GameMain);
+    ScreenWindow* w = host.window(ScreenId::Round);
     ASSERT_NE(w, nullptr);
     const auto& box =
-        dynamic_cast<const ImageBox&>(*game.screen(ScreenId::GameMain).form()->find("imgTREnemy"));
+        dynamic_cast<const ImageBox&>(*game.screen(ScreenId::Round).form()->find("imgTREnemy"));
     ASSERT_EQ(box.picture().source,
               std::string(VQ_ASSET_DIR) + "\\Pictures\\Top_Right_Gangster_Shooting.bmp");
     w->sync();
@@ -331,7 +333,7 @@ TEST_F(RoundWithPicturesTest, AFiringEnemyShowsItsRunTimePictureAtItsPlace) {
 // built-in one).
 TEST_F(RoundWithPicturesTest, EveryGangsterStandsInItsOpening) {
     game.scheduler().advanceBy(2032);  // BR, the slowest, shows at its first tick
-    ScreenWindow* w = host.window(ScreenId::GameMain);
+    ScreenWindow* w = host.window(ScreenId::Round);
     ASSERT_NE(w, nullptr);
     w->sync();
     const QImage shown = w->grab().toImage();
@@ -344,7 +346,7 @@ TEST_F(RoundWithPicturesTest, EveryGangsterStandsInItsOpening) {
     for (std::size_t i = 0; i < kPositions.size(); ++i) {
         SCOPED_TRACE(kPositions[i].code);
         const auto& box = dynamic_cast<const ImageBox&>(
-            *game.screen(ScreenId::GameMain).form()->find(kPositions[i].box));
+            *game.screen(ScreenId::Round).form()->find(kPositions[i].box));
         ASSERT_TRUE(box.visible());
         EXPECT_EQ(
             pixelsDifferingFromItsFile(client, w->devicePixelRatio(), kBoxAt[i], box.picture()), 0);
@@ -383,11 +385,11 @@ protected:
 // at 1x, the @2x file beside it on a screen scaled up). The file changed between the two shots
 // shows at the second.
 TEST_F(RoundWithChangedPicturesTest, AFileChangedBetweenTwoShotsShowsAtTheNext) {
-    ScreenWindow* w = host.window(ScreenId::GameMain);
+    ScreenWindow* w = host.window(ScreenId::Round);
     ASSERT_NE(w, nullptr);
     const qreal dpr = w->devicePixelRatio();
     const auto& box =
-        dynamic_cast<const ImageBox&>(*game.screen(ScreenId::GameMain).form()->find("imgTREnemy"));
+        dynamic_cast<const ImageBox&>(*game.screen(ScreenId::Round).form()->find("imgTREnemy"));
     game.scheduler().advanceBy(266 + 750);
     ASSERT_EQ(box.picture().source, folder + "\\Pictures\\Top_Right_Gangster_Shooting.bmp");
     w->sync();
@@ -431,4 +433,4 @@ TEST_F(PictureFileTest, ARenditionNotTwiceTheFilesSizeIsLeftAside) {
 }
 
 }  // namespace
-}  // namespace vq::view
+}  // namespace vq::desktop

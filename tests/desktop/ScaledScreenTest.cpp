@@ -9,10 +9,11 @@
 #include "GameFixture.h"
 #include "WindowFixture.h"
 #include "desktop/GameHost.h"
-#include "desktop/QtPlatform.h"
+#include "desktop/QtBoxes.h"
+#include "desktop/QtPictures.h"
 #include "desktop/ScreenWindow.h"
 
-namespace vq::view {
+namespace vq::desktop {
 namespace {
 
 using ScaledScreenTest = WindowFixture;
@@ -31,8 +32,8 @@ TEST_F(ScaledScreenTest, ScaledUpScreensStaySharpAndExact) {
     EXPECT_EQ(background->pixmap().devicePixelRatio(), 2.0);
     EXPECT_EQ(background->pixmap().size(), QSize(560 * 2, 434 * 2));
 
-    reach(ScreenId::GameMain);
-    QWidget* client = window(ScreenId::GameMain)->clientArea();
+    reach(ScreenId::Round);
+    QWidget* client = window(ScreenId::Round)->clientArea();
     EXPECT_EQ(client->size(), QSize(892, 527));  // in the layout's pixels
     QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(300, 400));
     EXPECT_EQ(game.state().Shots, 1);
@@ -47,4 +48,4 @@ TEST_F(ScaledScreenTest, ScaledUpScreensStaySharpAndExact) {
 }
 
 }  // namespace
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -17,10 +17,11 @@
 #include "GameFixture.h"
 #include "WindowFixture.h"
 #include "desktop/GameHost.h"
-#include "desktop/QtPlatform.h"
+#include "desktop/QtBoxes.h"
+#include "desktop/QtPictures.h"
 #include "desktop/ScreenWindow.h"
 
-namespace vq::view {
+namespace vq::desktop {
 namespace {
 
 using ScreenWindowTest = WindowFixture;
@@ -31,9 +32,8 @@ TEST_F(ScreenWindowTest, EveryScreenHasItsCaptionClientSizeAndNoFrameButtons) {
         QSize client;
     };
     const Expect expected[] = {
-        {ScreenId::Title, {559, 433}}, {ScreenId::GameMain, {892, 527}},
-        {ScreenId::Info, {654, 265}},  {ScreenId::Info2, {654, 265}},
-        {ScreenId::Info3, {728, 281}}, {ScreenId::Info4, {608, 364}},
+        {ScreenId::Title, {559, 433}}, {ScreenId::Round, {892, 527}}, {ScreenId::Info, {654, 265}},
+        {ScreenId::Info2, {654, 265}}, {ScreenId::Info3, {728, 281}}, {ScreenId::Info4, {608, 364}},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(std::string(screenName(e.id)));
@@ -139,9 +139,9 @@ TEST_F(ScreenWindowTest, CtrlXEndsTheProgramExceptOnTheLastHistoryPage) {
     EXPECT_EQ(fake.exit.calls, 1);
 }
 
-TEST_F(ScreenWindowTest, CtrlXOnTheGameScreenEndsTheProgramAndHidesEveryWindow) {
-    reach(ScreenId::GameMain);
-    ScreenWindow* w = window(ScreenId::GameMain);
+TEST_F(ScreenWindowTest, CtrlXOnTheRoundEndsTheProgramAndHidesEveryWindow) {
+    reach(ScreenId::Round);
+    ScreenWindow* w = window(ScreenId::Round);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(fake.exit.calls, 1);
@@ -154,7 +154,7 @@ TEST_F(ScreenWindowTest, EnterPressesTheFocusedButton) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(game.screen(ScreenId::GameMain).visible());
+    EXPECT_TRUE(game.screen(ScreenId::Round).visible());
     EXPECT_FALSE(game.screen(ScreenId::Title).loaded());
 }
 
@@ -178,10 +178,14 @@ TEST_F(ScreenWindowTest, AButtonHasTheFocusAfterMenusAreLeftByEscape) {
         std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
     } cases[] = {
         {"Alt+M, Escape", {{Qt::Key_M, Qt::AltModifier}, {Qt::Key_Escape, {}}}},
-        {"Alt+M, Escape, Escape", {{Qt::Key_M, Qt::AltModifier}, {Qt::Key_Escape, {}}, {Qt::Key_Escape, {}}}},
+        {"Alt+M, Escape, Escape",
+         {{Qt::Key_M, Qt::AltModifier}, {Qt::Key_Escape, {}}, {Qt::Key_Escape, {}}}},
         {"Alt+M, Escape, Alt+H, Escape, Escape",
-         {{Qt::Key_M, Qt::AltModifier}, {Qt::Key_Escape, {}}, {Qt::Key_H, Qt::AltModifier},
-          {Qt::Key_Escape, {}}, {Qt::Key_Escape, {}}}},
+         {{Qt::Key_M, Qt::AltModifier},
+          {Qt::Key_Escape, {}},
+          {Qt::Key_H, Qt::AltModifier},
+          {Qt::Key_Escape, {}},
+          {Qt::Key_Escape, {}}}},
         {"F10, Escape, Escape", {{Qt::Key_F10, {}}, {Qt::Key_Escape, {}}, {Qt::Key_Escape, {}}}},
     };
     for (const auto& c : cases) {
@@ -206,9 +210,9 @@ TEST_F(ScreenWindowTest, AButtonHasTheFocusAfterMenusAreLeftByEscape) {
     }
 }
 
-TEST_F(ScreenWindowTest, MouseClicksOnTheGameScreenFollowTheControlsUnderThem) {
-    reach(ScreenId::GameMain);
-    QWidget* client = window(ScreenId::GameMain)->clientArea();
+TEST_F(ScreenWindowTest, MouseClicksOnTheRoundFollowTheControlsUnderThem) {
+    reach(ScreenId::Round);
+    QWidget* client = window(ScreenId::Round)->clientArea();
     QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(300, 400));  // street: a missed shot
     EXPECT_EQ(game.state().Shots, 1);
     QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(20, 10));  // lblScore: nothing
@@ -221,31 +225,31 @@ TEST_F(ScreenWindowTest, MouseClicksOnTheGameScreenFollowTheControlsUnderThem) {
 }
 
 // The street is aimed at; every other screen keeps the ordinary pointer.
-TEST_F(ScreenWindowTest, OnlyTheGameScreenAimsWithACrosshair) {
+TEST_F(ScreenWindowTest, OnlyTheRoundAimsWithACrosshair) {
     for (ScreenId id : kAllScreens) {
         SCOPED_TRACE(std::string(screenName(id)));
         GameInWindows g(id);
         ASSERT_NE(g.window(id), nullptr);
         EXPECT_EQ(g.window(id)->clientArea()->cursor().shape(),
-                  id == ScreenId::GameMain ? Qt::CrossCursor : Qt::ArrowCursor);
+                  id == ScreenId::Round ? Qt::CrossCursor : Qt::ArrowCursor);
     }
 }
 
 TEST_F(ScreenWindowTest, BackToTitleFromTheMenuReturnsToTheTitleScreen) {
-    reach(ScreenId::GameMain);
-    window(ScreenId::GameMain)->menuItem("mnuBackItem")->trigger();
+    reach(ScreenId::Round);
+    window(ScreenId::Round)->menuItem("mnuBackItem")->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(game.screen(ScreenId::Title).visible());
-    EXPECT_EQ(window(ScreenId::GameMain), nullptr);
+    EXPECT_EQ(window(ScreenId::Round), nullptr);
     ASSERT_NE(window(ScreenId::Title), nullptr);
     EXPECT_TRUE(window(ScreenId::Title)->isVisible());
 }
 
 TEST_F(ScreenWindowTest, ClosingAWindowUnloadsItsScreen) {
-    reach(ScreenId::GameMain);
+    reach(ScreenId::Round);
     game.state().ShowShots = -1;
-    window(ScreenId::GameMain)->close();
-    EXPECT_FALSE(game.screen(ScreenId::GameMain).loaded());
+    window(ScreenId::Round)->close();
+    EXPECT_FALSE(game.screen(ScreenId::Round).loaded());
     EXPECT_EQ(game.state().ShowShots, 0);  // its Unload ran
     EXPECT_EQ(fake.exit.calls, 1);         // and with no screen left the program ends
 }
@@ -280,14 +284,14 @@ TEST_F(ScreenWindowTest, RealInformationBoxShowsTitleTextAndIcon) {
 }
 
 }  // namespace
-}  // namespace vq::view
+}  // namespace vq::desktop
 
-namespace vq::view {
+namespace vq::desktop {
 namespace {
 
 TEST_F(ScreenWindowTest, GameTimeStandsStillWhileThePlayerIsAway) {
-    reach(ScreenId::GameMain);
-    ScreenWindow* w = window(ScreenId::GameMain);
+    reach(ScreenId::Round);
+    ScreenWindow* w = window(ScreenId::Round);
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     EXPECT_FALSE(game.scheduler().paused());
@@ -303,7 +307,7 @@ TEST_F(ScreenWindowTest, GameTimeStandsStillWhileThePlayerIsAway) {
     // Leaving the round while away leaves no pause behind for the title screen.
     elsewhere.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-    game.screen(ScreenId::GameMain).chooseMenuItem("mnuBackItem");
+    game.screen(ScreenId::Round).chooseMenuItem("mnuBackItem");
     EXPECT_FALSE(game.scheduler().paused());
 }
 
@@ -321,7 +325,7 @@ TEST_F(ScreenWindowTest, OnlyTheRoundWaitsForThePlayer) {
         elsewhere.show();
         elsewhere.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-        const bool waits = id == ScreenId::GameMain;
+        const bool waits = id == ScreenId::Round;
         EXPECT_EQ(g.host.away(), waits);
         EXPECT_EQ(g.game.scheduler().paused(), waits);
         w->activateWindow();
@@ -331,4 +335,4 @@ TEST_F(ScreenWindowTest, OnlyTheRoundWaitsForThePlayer) {
 }
 
 }  // namespace
-}  // namespace vq::view
+}  // namespace vq::desktop

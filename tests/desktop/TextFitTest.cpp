@@ -10,10 +10,10 @@
 
 #include "FakePlatform.h"
 #include "Game.h"
-#include "history/HistoryTexts.h"
 #include "desktop/ViewStyle.h"
+#include "history/HistoryTexts.h"
 
-namespace vq::view {
+namespace vq::desktop {
 namespace {
 
 // Whether a caption shows whole in a label's box: wrapped at spaces to the label's width,
@@ -92,7 +92,7 @@ TEST(TextFitTest, EveryCaptionOfEveryScreenFitsItsLabel) {
     }
     game.screen(ScreenId::Info4).clickButton("cmdTitle");
     game.screen(ScreenId::Title).clickButton("cmdPlay");
-    check(ScreenId::GameMain);
+    check(ScreenId::Round);
 }
 
 // The captions that handlers write, at their widest.
@@ -113,4 +113,4 @@ TEST(TextFitTest, CaptionsWrittenDuringPlayFitToo) {
 }
 
 }  // namespace
-}  // namespace vq::view
+}  // namespace vq::desktop

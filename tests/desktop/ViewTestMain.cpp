@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    vq::view::loadGameFonts();
+    vq::desktop::loadGameFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

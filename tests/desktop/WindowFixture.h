@@ -8,10 +8,11 @@
 #include "Game.h"
 #include "GameFixture.h"
 #include "desktop/GameHost.h"
-#include "desktop/QtPlatform.h"
+#include "desktop/QtBoxes.h"
+#include "desktop/QtPictures.h"
 #include "desktop/ScreenWindow.h"
 
-namespace vq::view {
+namespace vq::desktop {
 
 // A game of its own in real Qt windows, started and walked to a screen, with the program's
 // pictures and every other seam faked: for tests that look at several screens, one at a time.
@@ -50,4 +51,4 @@ protected:
     }
 };
 
-}  // namespace vq::view
+}  // namespace vq::desktop

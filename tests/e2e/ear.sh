@@ -50,21 +50,14 @@ launcher=$(dpkg -L at-spi2-core 2>/dev/null | grep '/at-spi-bus-launcher$' | hea
 # shellcheck source=xvfb.sh
 source "$here/xvfb.sh"
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-CLEANUP_DIRS+=("$runtime")
-export XDG_RUNTIME_DIR=$runtime
-unset PULSE_SERVER
-pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
-    -L "module-null-sink sink_name=ear_sink" -L "module-native-protocol-unix" \
-    2>"$shots/ear-pulseaudio.log" || fail "PulseAudio did not start: $(cat "$shots/ear-pulseaudio.log")"
+# shellcheck source=../pulse.sh
+source "$here/../pulse.sh"
 LAUNCHER_PID=
 stop_launcher() {
     [ -n "$LAUNCHER_PID" ] && kill "$LAUNCHER_PID" 2>/dev/null || true
 }
-trap 'explain_exit; stop_launcher; pulseaudio --kill 2>/dev/null || true; stop_all' EXIT
-pulse_up() { pactl info >/dev/null 2>&1; }
-wait_for 10 "PulseAudio does not answer" pulse_up
+trap 'explain_exit; stop_launcher; stop_private_pulse; stop_all' EXIT
+start_private_pulse ear_sink "$shots/ear-pulseaudio.log" || fail "no sound server to listen through"
 
 start_xvfb 1280x1024
 trace="$shots/ear-trace.txt"
@@ -91,10 +84,10 @@ read_result() {
 events="$shots/ear-events.txt"
 log="$shots/ear.txt"
 /usr/bin/python3 "$here/ear.py" play --monitor ear_sink.monitor --seconds 96 \
-    --log "$log" --events "$events" >"$runtime/ear.out" ||
+    --log "$log" --events "$events" >"$PULSE_RUNTIME/ear.out" ||
     fail "the ear player failed; see $log"
-presses=$(awk '$1 == "presses" {print $2}' "$runtime/ear.out")
-grep '^ear:' "$runtime/ear.out" || true
+presses=$(awk '$1 == "presses" {print $2}' "$PULSE_RUNTIME/ear.out")
+grep '^ear:' "$PULSE_RUNTIME/ear.out" || true
 wait_for 10 "the round did not end" end_box
 outcome=$(xdotool getwindowname "$END")
 read -r result score < <(read_result) || fail "the end box could not be read"
@@ -104,9 +97,9 @@ case "$outcome/$result" in
 esac
 missed=$((presses - score))
 # What the game started (its trace) against what was heard, for whoever reads the log.
-/usr/bin/python3 "$here/ear.py" latency "$trace" "$events" >"$runtime/latency.txt"
-marks=$(awk '$1 == "marks" {print $2}' "$runtime/latency.txt")
-unheard=$(awk '$1 == "unheard" {print $2}' "$runtime/latency.txt")
+/usr/bin/python3 "$here/ear.py" latency "$trace" "$events" >"$PULSE_RUNTIME/latency.txt"
+marks=$(awk '$1 == "marks" {print $2}' "$PULSE_RUNTIME/latency.txt")
+unheard=$(awk '$1 == "unheard" {print $2}' "$PULSE_RUNTIME/latency.txt")
 verdict="ear round: $result, score $score, $presses keys pressed, $missed missed shots ($unheard of the"
 verdict+=" $marks cues the game started went unheard)"
 echo "$verdict" | tee -a "$log"

@@ -7,18 +7,11 @@ shots=$2
 mkdir -p "$shots"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
+# shellcheck source=../pulse.sh
+source "$(dirname "$0")/../pulse.sh"
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-CLEANUP_DIRS+=("$runtime")
-export XDG_RUNTIME_DIR=$runtime
-unset PULSE_SERVER
-pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
-    -L "module-null-sink sink_name=game_sink" -L "module-native-protocol-unix" \
-    2>"$shots/pulseaudio.log" || fail "PulseAudio did not start: $(cat "$shots/pulseaudio.log")"
-trap 'explain_exit; pulseaudio --kill 2>/dev/null || true; stop_all' EXIT
-pulse_up() { pactl info >/dev/null 2>&1; }
-wait_for 10 "PulseAudio does not answer" pulse_up
+trap 'explain_exit; stop_private_pulse; stop_all' EXIT
+start_private_pulse game_sink "$shots/pulseaudio.log" || fail "no sound server to hear the game through"
 
 start_xvfb 1280x1024
 SDL_AUDIODRIVER=pulseaudio "$game" >"$shots/pulseaudio-game.log" 2>&1 &

@@ -8,7 +8,7 @@ namespace vq::fakes {
 // Walks a freshly started game to a screen the way a player would: "Play the Game" for the
 // game screen, "Skip the Game" and ">" for the history pages.
 inline void walkTo(Game& game, ScreenId id) {
-    if (id == ScreenId::GameMain) {
+    if (id == ScreenId::Round) {
         game.screen(ScreenId::Title).clickButton("cmdPlay");
     } else if (id != ScreenId::Title) {
         game.screen(ScreenId::Title).clickButton("cmdSkip");

@@ -15,14 +15,15 @@
 #include <fstream>
 #include <string>
 
-#include "round/GameLayout.h"
+#include "desktop/QtBoxes.h"
+#include "desktop/QtPictures.h"
+#include "round/RoundLayout.h"
 #include "shell/Form.h"
-#include "desktop/QtPlatform.h"
 
 namespace {
 
 std::string folder;
-vq::view::QtPictures* pictures = nullptr;
+vq::desktop::QtPictures* pictures = nullptr;
 
 }  // namespace
 
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     }
     folder = made;
     std::filesystem::create_directories(folder + "/Pictures");
-    static vq::view::QtPictures loader(folder);
+    static vq::desktop::QtPictures loader(folder);
     pictures = &loader;
     // Qt converts big pictures on pooled threads, which otherwise linger for half a minute:
     // the leak check at exit must not find them half-way through ending.
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     } else {
-        const auto* shown = dynamic_cast<const vq::view::QtPicture*>(picture.data.get());
+        const auto* shown = dynamic_cast<const vq::desktop::QtPicture*>(picture.data.get());
         if (picture.source != path || shown == nullptr) {
             std::abort();
         }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "round/GameLayout.h"
+#include "round/RoundLayout.h"
 #include "shell/Announcements.h"
 #include "shell/Shell.h"
 
@@ -105,7 +105,7 @@ protected:
         game.shell().setKeyboardPlay(true);
         fake.log.clear();
     }
-    Screen& street() { return screen(ScreenId::GameMain); }
+    Screen& street() { return screen(ScreenId::Round); }
     Screen& title() { return screen(ScreenId::Title); }
     const fakes::FakePlayer& cue(const EnemyPosition& p) {
         return *fake.sound.live.at(std::string("mmc") + p.code + "Cue");

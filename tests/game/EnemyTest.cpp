@@ -6,7 +6,7 @@
 
 #include "GameFixture.h"
 #include "round/EnemyRules.h"
-#include "round/GameLayout.h"
+#include "round/RoundLayout.h"
 
 namespace vq {
 namespace {
@@ -106,11 +106,11 @@ protected:
         fake.random.last = 0.99F;  // no position fills unless a test says so
     }
     const ImageBox& box(const char* name) {
-        return dynamic_cast<const ImageBox&>(control(ScreenId::GameMain, name));
+        return dynamic_cast<const ImageBox&>(control(ScreenId::Round, name));
     }
     void clickBox(const char* name) {
         const TwipRect r = box(name).rect();
-        screen(ScreenId::GameMain).clickClient({r.left + r.width / 2, r.top + r.height / 2});
+        screen(ScreenId::Round).clickClient({r.left + r.width / 2, r.top + r.height / 2});
     }
     // Makes F appear at its first appearance tick (1263 ms) with the given delay.
     void frontAppearsWithDelay(int delay) {
@@ -119,9 +119,27 @@ protected:
         advance(1);
         fake.random.last = 0.99F;
         ASSERT_TRUE(box("imgFEnemy").visible());
-        ASSERT_EQ(timer(ScreenId::GameMain, "tmrFEnemyShoot").interval(), delay);
+        ASSERT_EQ(timer(ScreenId::Round, "tmrFEnemyShoot").interval(), delay);
     }
 };
+
+// A screen reader's "shoot" is a click at the gangster's middle while he is on view and offers
+// it; on a gangster gone, a control that offers nothing, or another command, it is nothing at
+// all, not even a missed shot.
+TEST_F(EnemyTest, AReadersShootLandsOnlyOnAGangsterOnView) {
+    Screen& street = screen(ScreenId::Round);
+    EXPECT_FALSE(street.performAction("imgFEnemy", "shoot"));  // not there yet
+    frontAppearsWithDelay(2000);
+    EXPECT_FALSE(street.performAction("imgFEnemy", "wave"));
+    EXPECT_FALSE(street.performAction("lblScore", ""));
+    EXPECT_FALSE(street.performAction("imgTLEnemy", "shoot"));
+    EXPECT_EQ(state().Shots, 0);
+    EXPECT_TRUE(street.performAction("imgFEnemy", "shoot"));
+    EXPECT_EQ(state().Score, 1);
+    EXPECT_FALSE(box("imgFEnemy").visible());
+    EXPECT_FALSE(street.performAction("imgFEnemy", "shoot"));  // gone
+    EXPECT_EQ(state().Shots, 1);
+}
 
 TEST_F(EnemyTest, AnEnemyFiresOnItsDelayWithAShortFlash) {
     frontAppearsWithDelay(1525);
@@ -136,8 +154,8 @@ TEST_F(EnemyTest, AnEnemyFiresOnItsDelayWithAShortFlash) {
         advance(1);
         EXPECT_EQ(state().Health, --health) << "shot at " << at;
         EXPECT_EQ(fake.pictures.reads.back(), shooting);
-        EXPECT_TRUE(timer(ScreenId::GameMain, "tmrFEnemyShoot2").enabled());
-        EXPECT_FALSE(timer(ScreenId::GameMain, "tmrFEnemyShoot").enabled());
+        EXPECT_TRUE(timer(ScreenId::Round, "tmrFEnemyShoot2").enabled());
+        EXPECT_FALSE(timer(ScreenId::Round, "tmrFEnemyShoot").enabled());
         advance(100);
         EXPECT_EQ(fake.pictures.reads.back(), idle);
         EXPECT_TRUE(box("imgFEnemy").visible());  // its Show ticks never disturb it
@@ -166,7 +184,7 @@ TEST_F(EnemyTest, ABoxTakesTheSizeOfItsPictureWithItsCornerFixed) {
     advance(750);
     EXPECT_EQ(box("imgFEnemy").rect(), (TwipRect{2640, 4875, 80 * 15, 150 * 15}));
     // A click inside the larger picture but outside the design box is a hit.
-    screen(ScreenId::GameMain).clickClient({2640 + 70 * 15, 4875 + 140 * 15});
+    screen(ScreenId::Round).clickClient({2640 + 70 * 15, 4875 + 140 * 15});
     EXPECT_EQ(state().Score, 1);
 }
 

@@ -83,5 +83,38 @@ TEST_F(GameClockTest, AwayStopsTimeAfterWhatWasDue) {
     EXPECT_EQ(ticks, (std::vector<std::string>{"a@1000", "a@2000"}));
 }
 
+// Every host runs an input alike: what fell due before it, the handler, then what the handler
+// asked to happen at once (an on-demand refresh), all before the host draws.
+TEST_F(GameClockTest, AnInputRunsWhatItAskedForAtOnceBeforeTheHostDraws) {
+    auto a = timer("a", 1000, true);
+    Timer refresh(
+        s, "refresh", 1, true, [this] { ticks.push_back("refresh@" + std::to_string(s.now())); },
+        Timer::Kind::OnDemand);
+    clock.catchUp();  // its first refresh, as the screen loads
+    ticks.clear();
+    wall.advance(1500);
+    clock.runInput([&] {
+        ticks.push_back("input@" + std::to_string(s.now()));
+        refresh.wake();
+    });
+    EXPECT_EQ(ticks, (std::vector<std::string>{"a@1000", "input@1500", "refresh@1500"}));
+    EXPECT_EQ(clock.untilNextWake(), 500);
+}
+
+// A host's one timer is armed for the next tick, however near, and for a day at the most.
+TEST_F(GameClockTest, TheWakeUpIsTheNextTickHeldToADay) {
+    struct Case {
+        int interval;
+        Millis wake;
+    };
+    for (const Case c :
+         {Case{1, 1}, Case{90000, 90000}, Case{2'000'000'000, GameClock::kLongestWait}}) {
+        SCOPED_TRACE(c.interval);
+        auto t = timer("t", c.interval, true);
+        EXPECT_EQ(clock.untilNextWake(), c.wake);
+    }
+    EXPECT_FALSE(clock.untilNextWake().has_value());  // no timer runs
+}
+
 }  // namespace
 }  // namespace vq

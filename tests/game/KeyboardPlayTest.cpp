@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "round/GameLayout.h"
+#include "round/RoundLayout.h"
 #include "shell/Accessible.h"
 #include "shell/Announcements.h"
 
@@ -56,9 +56,9 @@ protected:
         play();
         fake.random.last = 0.99F;  // no place fills unless a test says so
     }
-    Screen& street() { return screen(ScreenId::GameMain); }
+    Screen& street() { return screen(ScreenId::Round); }
     const ImageBox& box(const std::string& name) {
-        return dynamic_cast<const ImageBox&>(control(ScreenId::GameMain, name));
+        return dynamic_cast<const ImageBox&>(control(ScreenId::Round, name));
     }
     // Every place fills at its first appearance tick, and fires 750 ms later.
     void everyoneAppears() {
@@ -176,8 +176,8 @@ TEST_F(KeyboardPlayTest, AGangsterShotBeforeHisComingWasSaidIsOnlySaidToFall) {
     state().Invincible = kTrue;
     state().Health = 10000;
     fake.random.values = {0.0F, 0.5F, 0.99F};  // the window above the café fills at 266 ms
-    advance(266);                                // ... and nobody has taken the words yet
-    ASSERT_TRUE(control(ScreenId::GameMain, "imgTREnemy").visible());
+    advance(266);                              // ... and nobody has taken the words yet
+    ASSERT_TRUE(control(ScreenId::Round, "imgTREnemy").visible());
     street().clickClient({8640 + 300, 1650 + 600});
     EXPECT_EQ(game.shell().announcements().take(), "Gangster down, score 1.");
 }
@@ -246,7 +246,7 @@ TEST_F(KeyboardPlayTest, HistoryPagesAreReadInTheOrderTheyAreDrawn) {
         game.shell().show(id);
         EXPECT_EQ(screen(id).readOnArrival(), names) << screenName(id);
     }
-    EXPECT_TRUE(screen(ScreenId::GameMain).readOnArrival().empty());
+    EXPECT_TRUE(screen(ScreenId::Round).readOnArrival().empty());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "FakePlatform.h"
 #include "Game.h"
-#include "round/GameLayout.h"
+#include "round/RoundLayout.h"
 #include "title/Passwords.h"
 
 namespace vq {
@@ -134,7 +134,7 @@ private:
         ASSERT_EQ(loaded, 1) << "after event " << events_;
         ASSERT_EQ(visible, 1) << "after event " << events_;
         const Module1& m = game_->state();
-        Screen& round = game_->screen(ScreenId::GameMain);
+        Screen& round = game_->screen(ScreenId::Round);
         if (round.loaded() && !wasLoaded_) {
             ++rounds_;
             invincibleRound_ = m.Invincible != 0;

@@ -61,7 +61,7 @@ TEST_F(MusicTest, EveryLoadStartsTheDefaultTrackWhateverPlayedBefore) {
     title().switchTrack("\\Sounds\\Star Wars.wav");
     play();
     fake.log.clear();
-    screen(ScreenId::GameMain).chooseMenuItem("mnuBackItem");
+    screen(ScreenId::Round).chooseMenuItem("mnuBackItem");
     EXPECT_EQ(titleMusic(), (Lines{kDefault, "mmcBG Open", "mmcBG Play"}));
 }
 

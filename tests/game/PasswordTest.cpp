@@ -100,7 +100,7 @@ TEST_F(PasswordTest, SteelSkinThenRestoreGivesAnOrdinaryRound) {
     state().Health = 4;
     advance(1000);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(control(ScreenId::GameMain, "shpHealth(" + std::to_string(i) + ")").visible(),
+        EXPECT_EQ(control(ScreenId::Round, "shpHealth(" + std::to_string(i) + ")").visible(),
                   i <= 4);
     }
 }
@@ -112,12 +112,12 @@ TEST_F(PasswordTest, SteelSkinAndMagsLastOneRound) {
     play();
     advance(10);
     EXPECT_EQ(state().Health, 10000);
-    EXPECT_TRUE(label(ScreenId::GameMain, "lblBullets").visible());
-    screen(ScreenId::GameMain).chooseMenuItem("mnuBackItem");
+    EXPECT_TRUE(label(ScreenId::Round, "lblBullets").visible());
+    screen(ScreenId::Round).chooseMenuItem("mnuBackItem");
     play();
     advance(10);
     EXPECT_EQ(state().Health, 9);
-    EXPECT_FALSE(label(ScreenId::GameMain, "lblBullets").visible());
+    EXPECT_FALSE(label(ScreenId::Round, "lblBullets").visible());
 }
 
 TEST(AsciiUpperTest, OnlyTheLettersAToZChange) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "round/GameLayout.h"
+#include "round/RoundLayout.h"
 #include "shell/Form.h"
 #include "shell/Scheduler.h"
 
@@ -30,7 +30,7 @@ protected:
         std::vector<bool> out;
         for (int i = 0; i < kPipCount; ++i) {
             out.push_back(
-                control(ScreenId::GameMain, "shpHealth(" + std::to_string(i) + ")").visible());
+                control(ScreenId::Round, "shpHealth(" + std::to_string(i) + ")").visible());
         }
         return out;
     }
@@ -62,18 +62,18 @@ TEST_F(RefreshTest, InvincibilityLeavesEveryPipShown) {
 }
 
 TEST_F(RefreshTest, ShotCounterShowsOnlyWithItsPassword) {
-    screen(ScreenId::GameMain).clickClient({4000, 7000});
+    screen(ScreenId::Round).clickClient({4000, 7000});
     refresh();
-    EXPECT_FALSE(label(ScreenId::GameMain, "lblBullets").visible());
-    EXPECT_EQ(label(ScreenId::GameMain, "lblBullets").caption(),
+    EXPECT_FALSE(label(ScreenId::Round, "lblBullets").visible());
+    EXPECT_EQ(label(ScreenId::Round, "lblBullets").caption(),
               "Bullet: 1");  // kept up all the same
     state().ShowShots = -1;
-    screen(ScreenId::GameMain).clickClient({4000, 7000});
+    screen(ScreenId::Round).clickClient({4000, 7000});
     refresh();
-    EXPECT_TRUE(label(ScreenId::GameMain, "lblBullets").visible());
-    EXPECT_EQ(label(ScreenId::GameMain, "lblBullets").caption(), "Bullet: 2");
+    EXPECT_TRUE(label(ScreenId::Round, "lblBullets").visible());
+    EXPECT_EQ(label(ScreenId::Round, "lblBullets").caption(), "Bullet: 2");
     // Shown, it takes clicks: no shot.
-    screen(ScreenId::GameMain).clickClient({200, 500});
+    screen(ScreenId::Round).clickClient({200, 500});
     EXPECT_EQ(state().Shots, 2);
 }
 
@@ -158,9 +158,9 @@ TEST(FullRoundTest, ClickingEveryEnemyWinsWithEveryHitCounted) {
     game.shell().start();
     game.screen(ScreenId::Title).clickButton("cmdPlay");
     int hits = 0;
-    while (game.screen(ScreenId::GameMain).loaded()) {
+    while (game.screen(ScreenId::Round).loaded()) {
         game.scheduler().advanceBy(5);
-        const Form* form = game.screen(ScreenId::GameMain).form();
+        const Form* form = game.screen(ScreenId::Round).form();
         if (form == nullptr) {
             break;
         }
@@ -168,7 +168,7 @@ TEST(FullRoundTest, ClickingEveryEnemyWinsWithEveryHitCounted) {
             const Control* box = form->find(p.box);
             if (box->visible()) {
                 const TwipRect r = box->rect();
-                game.screen(ScreenId::GameMain).clickClient({r.left + 100, r.top + 100});
+                game.screen(ScreenId::Round).clickClient({r.left + 100, r.top + 100});
                 ++hits;
                 break;  // the form may be gone after a click: look again next time
             }

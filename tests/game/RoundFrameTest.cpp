@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "round/GameLayout.h"
+#include "round/RoundLayout.h"
 #include "shell/Accessible.h"
 
 namespace vq {
@@ -17,9 +17,9 @@ protected:
     void SetUp() override {
         start();
         play();
-        ASSERT_TRUE(screen(ScreenId::GameMain).visible());
+        ASSERT_TRUE(screen(ScreenId::Round).visible());
     }
-    Screen& gameScreen() { return screen(ScreenId::GameMain); }
+    Screen& gameScreen() { return screen(ScreenId::Round); }
     void backToTitle() { gameScreen().chooseMenuItem("mnuBackItem"); }
     void clickAt(int x, int y) { gameScreen().clickClient(TwipPoint{x, y}); }
 };
@@ -69,7 +69,7 @@ TEST_F(RoundFrameTest, BackToTitleClearsThePasswordFlags) {
 // name, not a text of its own.
 TEST_F(RoundFrameTest, HealthIsReadOnceWithItsValue) {
     std::vector<std::string> said;
-    for (const AccessibleItem& item : accessibleItems(*screen(ScreenId::GameMain).form())) {
+    for (const AccessibleItem& item : accessibleItems(*screen(ScreenId::Round).form())) {
         if (item.name.starts_with("Health")) {
             said.push_back(item.name);
         }
@@ -78,7 +78,7 @@ TEST_F(RoundFrameTest, HealthIsReadOnceWithItsValue) {
 }
 
 TEST_F(RoundFrameTest, EveryLoadStartsFromTheDesign) {
-    const ScreenId g = ScreenId::GameMain;
+    const ScreenId g = ScreenId::Round;
     EXPECT_EQ(label(g, "Label1").caption(), "Health:");
     EXPECT_EQ(label(g, "lblTime").caption(), "Time: 90");
     EXPECT_EQ(label(g, "lblScore").caption(), "Score: 0");
@@ -124,16 +124,14 @@ TEST_F(RoundFrameTest, EveryLoadStartsFromTheDesign) {
 
 TEST_F(RoundFrameTest, RoundClockCountsDownInItsCaption) {
     advance(999);
-    EXPECT_EQ(label(ScreenId::GameMain, "lblTime").caption(), "Time: 90");
+    EXPECT_EQ(label(ScreenId::Round, "lblTime").caption(), "Time: 90");
     advance(1);
-    EXPECT_EQ(label(ScreenId::GameMain, "lblTime").caption(), "Time: 89");
+    EXPECT_EQ(label(ScreenId::Round, "lblTime").caption(), "Time: 89");
     // At ninety seconds the clock shows 0, under the end message that it brings.
     std::string captionUnderMessage;
-    fake.boxes.onOpen = [&] {
-        captionUnderMessage = label(ScreenId::GameMain, "lblTime").caption();
-    };
+    fake.boxes.onOpen = [&] { captionUnderMessage = label(ScreenId::Round, "lblTime").caption(); };
     advance(88'999);
-    EXPECT_EQ(label(ScreenId::GameMain, "lblTime").caption(), "Time: 1");
+    EXPECT_EQ(label(ScreenId::Round, "lblTime").caption(), "Time: 1");
     advance(1);
     EXPECT_EQ(captionUnderMessage, "Time: 0");
 }
@@ -141,7 +139,7 @@ TEST_F(RoundFrameTest, RoundClockCountsDownInItsCaption) {
 TEST_F(RoundFrameTest, RoundClockShowsNegativeTimeWithAMinusSign) {
     state().TimeLeft = -5;
     advance(1000);
-    EXPECT_EQ(label(ScreenId::GameMain, "lblTime").caption(), "Time: -6");
+    EXPECT_EQ(label(ScreenId::Round, "lblTime").caption(), "Time: -6");
 }
 
 // Where a click lands decides what it is.
@@ -169,7 +167,7 @@ TEST_F(RoundFrameTest, ClickPrecedence) {
         const int before = state().Shots;
         clickAt(c.at.x, c.at.y);
         EXPECT_EQ(state().Shots - before, c.shots);
-        EXPECT_EQ(timer(ScreenId::GameMain, "tmrGunshot").enabled(), c.shots == 1);
+        EXPECT_EQ(timer(ScreenId::Round, "tmrGunshot").enabled(), c.shots == 1);
         advance(5);  // let the gunshot cue tick
     }
 }
@@ -186,7 +184,7 @@ TEST_F(RoundFrameTest, ShotsBeforeTheGunshotTickGiveOneGunshot) {
                                         "mmcGunshot Open", "mmcGunshot Sound",
                                         "mmcGunshot FileName /opt/vq\\sounds\\gunshot2.wav",
                                         "mmcGunshot Open", "mmcGunshot Sound"}));
-    EXPECT_FALSE(timer(ScreenId::GameMain, "tmrGunshot").enabled());
+    EXPECT_FALSE(timer(ScreenId::Round, "tmrGunshot").enabled());
 }
 
 TEST_F(RoundFrameTest, UnloadStopsEveryTimerOfTheScreen) {

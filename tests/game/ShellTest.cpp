@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "FakeWallClock.h"
 #include "GameFixture.h"
+#include "shell/GameClock.h"
+#include "shell/Presence.h"
 #include "shell/Texts.h"
 
 namespace vq {
@@ -46,7 +49,7 @@ TEST_F(ShellTest, StartUpShowsOnlyTheTitleScreen) {
                                                          "show frmTitle", "unload frmGameMain"}));
     EXPECT_EQ(loadedScreens(), std::vector<ScreenId>{ScreenId::Title});
     EXPECT_TRUE(screen(ScreenId::Title).visible());
-    EXPECT_FALSE(screen(ScreenId::GameMain).visible());
+    EXPECT_FALSE(screen(ScreenId::Round).visible());
     EXPECT_EQ(fake.entries("mmcBG Play").size(), 1U);  // the title's Load ran once
     EXPECT_EQ(state().TitleShown, -1);
     // The rest of the game screen's Load still ran, on the shared state only.
@@ -70,14 +73,14 @@ constexpr int to(ScreenId id) {
 }
 
 const Route kRoutes[] = {
-    {ScreenId::Title, "cmdPlay", true, to(ScreenId::GameMain)},
+    {ScreenId::Title, "cmdPlay", true, to(ScreenId::Round)},
     {ScreenId::Title, "cmdSkip", true, to(ScreenId::Info)},
     {ScreenId::Title, "cmdQuit", true, kExits},
     {ScreenId::Title, "mnuExitItem", false, kExits},
     {ScreenId::Title, "mnuBackITem", false, kStays},
-    {ScreenId::GameMain, "mnuBackItem", false, to(ScreenId::Title)},
-    {ScreenId::GameMain, "mnuPasswordItem", false, kStays},
-    {ScreenId::GameMain, "mnuExitItem", false, kExits},
+    {ScreenId::Round, "mnuBackItem", false, to(ScreenId::Title)},
+    {ScreenId::Round, "mnuPasswordItem", false, kStays},
+    {ScreenId::Round, "mnuExitItem", false, kExits},
     {ScreenId::Info, "cmdBack", true, kStays},
     {ScreenId::Info, "cmdTitle", true, to(ScreenId::Title)},
     {ScreenId::Info, "cmdForward", true, to(ScreenId::Info2)},
@@ -151,7 +154,7 @@ TEST_F(ShellTest, AnUnknownControlNameIsAnError) {
     reach(ScreenId::Info);
     EXPECT_THROW(screen(ScreenId::Info).clickButton("cmdBak"), std::invalid_argument);
     EXPECT_THROW(screen(ScreenId::Info).chooseMenuItem("mnuPWItem"), std::invalid_argument);
-    EXPECT_THROW(screen(ScreenId::GameMain).clickButton("cmdPlay"), std::invalid_argument);
+    EXPECT_THROW(screen(ScreenId::Round).clickButton("cmdPlay"), std::invalid_argument);
     EXPECT_TRUE(screen(ScreenId::Info).visible());
 }
 
@@ -178,7 +181,7 @@ TEST_F(ShellTest, ExitRunsNoUnloadHandler) {
     g.screen(ScreenId::Title).clickButton("cmdPlay");
     g.state().ShowShots = -1;
     g.state().Invincible = -1;
-    g.screen(ScreenId::GameMain).chooseMenuItem("mnuExitItem");
+    g.screen(ScreenId::Round).chooseMenuItem("mnuExitItem");
     EXPECT_EQ(g.state().ShowShots, -1);  // the game screen's Unload did not run
     EXPECT_EQ(g.state().Invincible, -1);
     // Nothing ticks after the end.
@@ -203,7 +206,7 @@ TEST_F(ShellTest, PlayStartsTheRoundBeforeTheTitleMusicStops) {
 TEST_F(ShellTest, UnloadingAScreenThatIsNotLoadedDoesNothing) {
     reach(ScreenId::Title);
     state().ShowShots = -1;
-    game.shell().unload(ScreenId::GameMain);
+    game.shell().unload(ScreenId::Round);
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_EQ(state().ShowShots, -1);
 }
@@ -232,13 +235,50 @@ TEST_F(ShellTest, InformationBoxesFromEveryScreen) {
     }
 }
 
+// The player away stops game time only on the round, and only while it is on view: on every
+// other screen the credits and the ticker go on; a round that comes on view while the player is
+// away waits at once; and the pause ends with the round, whatever the player does.
+TEST(PresenceTest, OnlyTheRoundOnViewWaitsForThePlayer) {
+    for (ScreenId id : kAllScreens) {
+        SCOPED_TRACE(std::string(screenName(id)));
+        fakes::FakePlatform fake;
+        Game game{fake.platform};
+        fakes::FakeWallClock wall;
+        GameClock clock{game.scheduler(), wall};
+        Presence presence{clock};
+        game.shell().start();
+        fakes::walkTo(game, id);
+        presence.setOnView(&game.screen(id));
+        presence.setPlayerAway(true);
+        const bool waits = id == ScreenId::Round;
+        EXPECT_EQ(game.scheduler().paused(), waits);
+        presence.setPlayerAway(false);
+        EXPECT_FALSE(game.scheduler().paused());
+    }
+    fakes::FakePlatform fake;
+    Game game{fake.platform};
+    fakes::FakeWallClock wall;
+    GameClock clock{game.scheduler(), wall};
+    Presence presence{clock};
+    game.shell().start();
+    presence.setOnView(&game.screen(ScreenId::Title));
+    presence.setPlayerAway(true);
+    game.screen(ScreenId::Title).clickButton("cmdPlay");
+    presence.setOnView(&game.screen(ScreenId::Round));
+    EXPECT_TRUE(game.scheduler().paused());
+    game.screen(ScreenId::Round).chooseMenuItem("mnuBackItem");
+    presence.setOnView(&game.screen(ScreenId::Title));
+    EXPECT_FALSE(game.scheduler().paused());
+    EXPECT_TRUE(presence.playerAway());
+}
+
 TEST_F(ShellTest, GameTimeStandsStillWhileABoxIsOpen) {
-    reach(ScreenId::GameMain);
+    reach(ScreenId::Round);
     advance(2000);
     fake.boxes.onOpen = [&] { advance(30'000); };  // the player reads for a while
-    screen(ScreenId::GameMain).chooseMenuItem("mnuHowToPlayItem");
+    screen(ScreenId::Round).chooseMenuItem("mnuHowToPlayItem");
     EXPECT_EQ(state().TimeLeft, 88);
-    EXPECT_EQ(label(ScreenId::GameMain, "lblTime").caption(), "Time: 88");
+    EXPECT_EQ(label(ScreenId::Round, "lblTime").caption(), "Time: 88");
     fake.boxes.onOpen = nullptr;
     advance(1000);  // and the round goes on where it stood
     EXPECT_EQ(state().TimeLeft, 87);
@@ -268,7 +308,7 @@ TEST(ScreenTableTest, EveryScreenCarriesTheSameMenusWithItsOwnNames) {
 // which order the design lists them; a disabled button is left out.
 TEST(ScreenTableTest, TheFocusGoesThroughTheEnabledButtonsByTabIndex) {
     const std::pair<ScreenId, std::vector<std::string>> expected[] = {
-        {ScreenId::GameMain, {}},
+        {ScreenId::Round, {}},
         {ScreenId::Title, {"cmdPlay", "cmdSkip", "cmdQuit"}},
         {ScreenId::Info, {"cmdForward", "cmdTitle"}},
         {ScreenId::Info2, {"cmdForward", "cmdBack", "cmdTitle"}},

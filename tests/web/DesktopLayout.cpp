@@ -42,7 +42,8 @@
 #include "WallClockRun.h"
 #include "desktop/GameFonts.h"
 #include "desktop/GameHost.h"
-#include "desktop/QtPlatform.h"
+#include "desktop/QtBoxes.h"
+#include "desktop/QtPictures.h"
 #include "desktop/ScreenWindow.h"
 #include "desktop/ViewStyle.h"
 
@@ -59,22 +60,23 @@ QJsonObject rectJson(const QRect& r) {
 QJsonArray controlsJson(const vq::Form& form) {
     QJsonArray out;
     for (const auto& control : form.controls()) {
-        QRect at = vq::view::qtRect(control->rect());
+        QRect at = vq::desktop::qtRect(control->rect());
         QJsonObject entry{{"name", QString::fromStdString(control->name())}};
         if (control->kind() == vq::ControlKind::Image) {
             const auto& box = static_cast<const vq::ImageBox&>(*control);
-            const auto* data = dynamic_cast<const vq::view::QtPicture*>(box.picture().data.get());
+            const auto* data =
+                dynamic_cast<const vq::desktop::QtPicture*>(box.picture().data.get());
             if (data != nullptr) {
                 at.setSize(data->pixmap().deviceIndependentSize().toSize());
             }
         } else if (control->kind() == vq::ControlKind::Label) {
             const auto& label = static_cast<const vq::Label&>(*control);
-            const QFont font = vq::view::qtFont(label.font());
+            const QFont font = vq::desktop::qtFont(label.font());
             const QFontInfo info(font);
             entry.insert("font", QJsonObject{{"family", info.family()},
                                              {"size", info.pixelSize()},
                                              {"bold", info.bold()}});
-            entry.insert("text", vq::view::displayText(label.caption()));
+            entry.insert("text", vq::desktop::displayText(label.caption()));
         }
         entry.insert("rect", rectJson(at));
         entry.insert("visible", control->visible());
@@ -83,7 +85,7 @@ QJsonArray controlsJson(const vq::Form& form) {
     return out;
 }
 
-QJsonObject buttonsJson(vq::view::ScreenWindow& window) {
+QJsonObject buttonsJson(vq::desktop::ScreenWindow& window) {
     QJsonObject out;
     for (QPushButton* b : window.clientArea()->findChildren<QPushButton*>()) {
         out.insert(b->objectName(), QJsonObject{{"rect", rectJson(b->geometry())},
@@ -93,7 +95,7 @@ QJsonObject buttonsJson(vq::view::ScreenWindow& window) {
     return out;
 }
 
-QJsonArray menusJson(vq::view::ScreenWindow& window) {
+QJsonArray menusJson(vq::desktop::ScreenWindow& window) {
     QJsonArray out;
     for (QAction* top : window.menuBar()->actions()) {
         QJsonArray items;
@@ -113,12 +115,12 @@ QJsonArray menusJson(vq::view::ScreenWindow& window) {
 QJsonObject screenJson(ScreenId id, const QString& shots) {
     vq::fakes::FakePlatform fake;
     fake.random.last = 0.99F;  // no gangster shows
-    vq::view::QtPictures pictures("/opt/vq");
+    vq::desktop::QtPictures pictures("/opt/vq");
     vq::Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, "/opt/vq"};
     vq::Game game(platform);
-    vq::view::GameHost host(game);
+    vq::desktop::GameHost host(game);
     game.shell().start();
-    if (id == ScreenId::GameMain) {
+    if (id == ScreenId::Round) {
         host.dispatch([&] { game.screen(ScreenId::Title).clickButton("cmdPlay"); });
     } else if (id != ScreenId::Title) {
         host.dispatch([&] { game.screen(ScreenId::Title).clickButton("cmdSkip"); });
@@ -128,7 +130,7 @@ QJsonObject screenJson(ScreenId id, const QString& shots) {
         }
     }
     QCoreApplication::processEvents();
-    vq::view::ScreenWindow* window = host.window(id);
+    vq::desktop::ScreenWindow* window = host.window(id);
     if (window == nullptr || !window->isVisible()) {
         std::fprintf(stderr, "web_desktop_layout: no window for %s\n",
                      std::string(vq::screenName(id)).c_str());
@@ -155,11 +157,11 @@ QJsonObject screenJson(ScreenId id, const QString& shots) {
 struct BoxedGame {
     vq::fakes::FakeWallClock wall;
     vq::fakes::FakePlatform fake;
-    vq::view::QtPictures pictures{"/opt/vq"};
-    vq::view::QtBoxes boxes;
+    vq::desktop::QtPictures pictures{"/opt/vq"};
+    vq::desktop::QtBoxes boxes;
     vq::Platform platform{boxes, fake.exit, fake.random, pictures, fake.sound, "/opt/vq"};
     vq::Game game{platform};
-    vq::view::GameHost host{game, wall};
+    vq::desktop::GameHost host{game, wall};
 
     BoxedGame() {
         fake.random.last = 0.99F;  // no gangster shows
@@ -278,7 +280,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.fileName()).toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    vq::view::loadGameFonts();
+    vq::desktop::loadGameFonts();
     const QString shots = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     QJsonObject screens;
     for (ScreenId id : vq::kAllScreens) {

@@ -66,9 +66,9 @@ void titleTexts(Texts& texts) {
 }
 
 void roundTexts(Texts& texts) {
-    Walk walk(ScreenId::GameMain);
+    Walk walk(ScreenId::Round);
     vq::Module1& m = walk.game.state();
-    vq::Screen& screen = walk.game.screen(ScreenId::GameMain);
+    vq::Screen& screen = walk.game.screen(ScreenId::Round);
     // A missed shot, away from every gangster and label, refreshes the status line.
     const vq::TwipPoint empty{6000, 3000};
     m.ShowShots = vq::kTrue;

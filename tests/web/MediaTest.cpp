@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "WebFixture.h"
-#include "round/GameLayout.h"
+#include "round/RoundLayout.h"
 #include "title/TitleScreen.h"
 #include "web/host/MediaFacts.h"
 #include "web/host/MediaManifest.h"
@@ -72,7 +72,7 @@ TEST_F(WebPicturesTest, BuiltInPicturesLieInTheBuiltinFolderWithTheir2xRendition
     EXPECT_EQ(view.width, 892);
     EXPECT_EQ(view.height, 530);
     // Photographs stay JPEG; a picture without a listed 2x rendition has none.
-    EXPECT_EQ(WebPictures::builtInUrl(":/pictures/mugshots.jpg"), "builtin/mugshots.jpg");
+    EXPECT_EQ(WebPictures::builtInUrl("mugshots.jpg"), "builtin/mugshots.jpg");
     EXPECT_EQ(pictureView(pictures.builtIn(kTopLeftGangster)).url2x, "");
 }
 

@@ -5,8 +5,8 @@
 
 #include "JsonTree.h"
 #include "WebFixture.h"
-#include "round/GameLayout.h"
 #include "round/Module1.h"
+#include "round/RoundLayout.h"
 #include "web/host/ScreenView.h"
 
 namespace vq::web {
@@ -85,7 +85,7 @@ TEST_F(ScreenViewOfGameTest, TheFocusOrderSkipsDisabledButtons) {
     EXPECT_FALSE(page1.buttons[2].enabled);
 }
 
-TEST_F(ScreenViewOfGameTest, TheGameScreenAimsWithACrosshair) {
+TEST_F(ScreenViewOfGameTest, TheRoundAimsWithACrosshair) {
     click("cmdPlay");
     EXPECT_TRUE(page.onView->crosshair);
     EXPECT_EQ(page.control("shpHealth(9)").rect, (PixelRect{568, 16, 17, 17}));
@@ -179,7 +179,7 @@ TEST_F(ScreenViewOfGameTest, APictureOfAnotherSizeReachesThePageWithItsSize) {
     EXPECT_EQ(firing.rect.width, 80);
     EXPECT_EQ(firing.rect.height, 150);
     // Every control the page shows is the game's as it stands.
-    const std::vector<ControlView> now = controlsOf(game.screen(ScreenId::GameMain));
+    const std::vector<ControlView> now = controlsOf(game.screen(ScreenId::Round));
     ASSERT_EQ(page.onView->controls.size(), now.size());
     for (std::size_t i = 0; i < now.size(); ++i) {
         EXPECT_EQ(page.onView->controls[i], now[i]) << now[i].name;

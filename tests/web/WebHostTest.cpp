@@ -11,8 +11,8 @@
 
 #include "JsonTree.h"
 #include "WebFixture.h"
-#include "round/GameLayout.h"
 #include "round/Module1.h"
+#include "round/RoundLayout.h"
 #include "shell/Shell.h"
 #include "web/host/PageEvents.h"
 
@@ -408,7 +408,7 @@ TEST_F(WebHostTest, TheBoxesShowTheGamesLinesAsThePageBreaksThem) {
 // few words (read while the clock runs).
 TEST_F(WebHostTest, KeyboardPlayFromThePageDescribesTheScreensAnew) {
     const std::string title = game.screen(ScreenId::Title).design().description;
-    const std::string street = game.screen(ScreenId::GameMain).design().description;
+    const std::string street = game.screen(ScreenId::Round).design().description;
     std::string keys = "The keys, from left to right:";
     for (std::size_t k = 0; k < kPlacesLeftToRight.size(); ++k) {
         keys += std::string(k == 0 ? " " : "; ") + std::to_string(k + 1) + ", " +

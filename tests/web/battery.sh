@@ -5,11 +5,4 @@
 set -euo pipefail
 site=$1
 work=$2
-here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$work"
-
-"$here/install-driver.sh" "$work"
-
-# Run from the work folder, where Node finds the driver.
-cp "$here/battery.mjs" "$here/site.mjs" "$here/steps.mjs" "$here/../../scripts/serve-site.mjs" "$work/"
-exec node "$work/battery.mjs" --site "$site"
+exec "$(dirname "$0")/node-test.sh" "$work" battery.mjs --site "$site"

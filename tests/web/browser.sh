@@ -10,12 +10,8 @@ work=$4
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work" "$shots"
 
-"$here/install-driver.sh" "$work"
-
 # Where the desktop puts every control, read from its real windows, and how they paint each
 # screen (desktop-<screen>.png beside the screenshots, for the page's pixels to be held to).
 QT_QPA_PLATFORM=offscreen "$layout_program" "$work/desktop-layout.json" "$shots"
 
-# Run from the work folder, where Node finds the driver.
-cp "$here/play.mjs" "$here/layout.mjs" "$here/compare.mjs" "$here/png.mjs" "$here/site.mjs" "$here/steps.mjs" "$here/../../scripts/serve-site.mjs" "$work/"
-exec node "$work/play.mjs" --site "$site" --layout "$work/desktop-layout.json" --shots "$shots"
+exec "$here/node-test.sh" "$work" play.mjs --site "$site" --layout "$work/desktop-layout.json" --shots "$shots"

@@ -5,11 +5,4 @@
 set -euo pipefail
 site=$1
 work=$2
-here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$work"
-
-"$here/install-driver.sh" "$work"
-
-# Run from the work folder, where Node finds the driver.
-cp "$here/offline.mjs" "$here/site.mjs" "$here/steps.mjs" "$here/../../scripts/serve-site.mjs" "$work/"
-exec node "$work/offline.mjs" --site "$site" --work "$work"
+exec "$(dirname "$0")/node-test.sh" "$work" offline.mjs --site "$site" --work "$work"

@@ -219,7 +219,8 @@ for (const [device, settings] of Object.entries(devices)) {
         await waitForScreen(page, 'frmTitle');
         await press({ page, touch: Boolean(settings.hasTouch) }, '[data-name="cmdPlay"]');
         await waitForScreen(page, 'frmGameMain');
-        await page.clock.pauseAt(await page.evaluate(() => Date.now() + 100));
+        // A moment ahead of the page's time, which a busy machine may take a while to reach here.
+        await page.clock.pauseAt(await page.evaluate(() => Date.now() + 2000));
         const shooting = () => page.evaluate(() => [...document.querySelectorAll('.client canvas')]
             .filter((c) => c.style.display !== 'none' && (c.dataset.url || '').includes('_Shooting'))
             .map((c) => `${c.dataset.name} from ${c.dataset.rendition}`));

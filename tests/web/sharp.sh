@@ -6,11 +6,5 @@ set -euo pipefail
 site=$1
 shots=$2
 work=$3
-here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$work" "$shots"
-
-"$here/install-driver.sh" "$work"
-
-# Run from the work folder, where Node finds the driver.
-cp "$here"/*.mjs "$here/../../scripts/serve-site.mjs" "$work/"
-exec node "$work/sharp.mjs" --site "$site" --shots "$shots"
+mkdir -p "$shots"
+exec "$(dirname "$0")/node-test.sh" "$work" sharp.mjs --site "$site" --shots "$shots"

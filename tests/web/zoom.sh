@@ -6,11 +6,5 @@ set -euo pipefail
 site=$1
 shots=$2
 work=$3
-here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$work" "$shots"
-
-"$here/install-driver.sh" "$work"
-
-# Run from the work folder, where Node finds the driver.
-cp "$here"/*.mjs "$here/../../scripts/serve-site.mjs" "$work/"
-exec node "$work/zoom.mjs" --site "$site" --shots "$shots" --work "$work"
+mkdir -p "$shots"
+exec "$(dirname "$0")/node-test.sh" "$work" zoom.mjs --site "$site" --shots "$shots" --work "$work"

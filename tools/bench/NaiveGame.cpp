@@ -8,13 +8,13 @@
 #include "desktop/ScreenWindow.h"
 
 int main(int argc, char* argv[]) {
-    return vq::runGame(argc, argv, [](vq::view::GameHost& host) {
+    return vq::runGame(argc, argv, [](vq::desktop::GameHost& host) {
         auto* refresh = new QTimer(&host);
         refresh->setTimerType(Qt::PreciseTimer);
         refresh->setInterval(1);
         QObject::connect(refresh, &QTimer::timeout, &host, [&host] {
             for (vq::ScreenId id : vq::kAllScreens) {
-                vq::view::ScreenWindow* w = host.window(id);
+                vq::desktop::ScreenWindow* w = host.window(id);
                 if (w != nullptr && w->isVisible()) {
                     w->clientArea()->update();
                 }

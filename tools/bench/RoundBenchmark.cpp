@@ -6,7 +6,7 @@
 
 #include "FakePlatform.h"
 #include "Game.h"
-#include "round/GameLayout.h"
+#include "round/RoundLayout.h"
 #include "shell/Controls.h"
 
 namespace {
@@ -28,9 +28,9 @@ int playRound(std::uint32_t seed, Lookup lookup) {
     int hits = 0;
     const vq::Form* boxesOf = nullptr;
     std::array<const vq::Control*, vq::kPositions.size()> boxes{};
-    while (game.screen(vq::ScreenId::GameMain).loaded()) {
+    while (game.screen(vq::ScreenId::Round).loaded()) {
         game.scheduler().advanceBy(5);
-        const vq::Form* form = game.screen(vq::ScreenId::GameMain).form();
+        const vq::Form* form = game.screen(vq::ScreenId::Round).form();
         if (form == nullptr) {
             break;
         }
@@ -43,7 +43,7 @@ int playRound(std::uint32_t seed, Lookup lookup) {
         for (const vq::Control* box : boxes) {
             if (box->visible()) {
                 const vq::TwipRect r = box->rect();
-                game.screen(vq::ScreenId::GameMain).clickClient({r.left + 100, r.top + 100});
+                game.screen(vq::ScreenId::Round).clickClient({r.left + 100, r.top + 100});
                 ++hits;
                 break;  // the form may be gone after a click: look again next time
             }

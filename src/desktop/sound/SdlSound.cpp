@@ -4,12 +4,10 @@
 
 #include <QMetaObject>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -17,16 +15,18 @@
 #include <unistd.h>
 
 #include "desktop/sound/SdlTrack.h"
+#include "desktop/sound/Wav.h"
 #include "media/CommandPlayer.h"
 #include "media/MediaMessages.h"
 #include "media/MediaPath.h"
+#include "shell/ScreenTable.h"
 #include "shell/Trace.h"
 
-namespace vq::media {
+namespace vq::desktop {
 
 namespace {
 
-constexpr const char* kAppName = "Vescarro's Quorvane";
+constexpr const char* kAppName = kCaption;
 
 // Audio back ends that find no device (ALSA, JACK, ...) write their complaints straight to
 // stderr; the game says what matters in one line of its own instead. The redirection is the
@@ -72,43 +72,18 @@ private:
     SDL_AudioDeviceID device_;
 };
 
-// The little-endian 32-bit number at `at` of a chunk header.
-std::uint32_t le32(const std::array<char, 8>& b, std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
-    }
-    return v;
-}
-
 // The share of the sound that a RIFF WAVE file's data chunk claims which is really in the
 // file: 1 when all of it is, 0 when none is (an empty data chunk, or one cut off where it
 // starts). Nothing for a file that is not such a WAV, which only its decoder can judge.
 std::optional<double> wavShareOfSound(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    std::ifstream in(file, std::ios::binary);
-    std::array<char, 8> b{};
-    if (ec || !in.read(b.data(), 4) || std::memcmp(b.data(), "RIFF", 4) != 0 ||
-        !in.read(b.data(), 8) || std::memcmp(b.data() + 4, "WAVE", 4) != 0) {
+    const std::optional<WavLayout> wav = readWavLayout(file);
+    if (!wav) {
         return std::nullopt;
     }
-    std::uintmax_t at = 12;
-    while (in.read(b.data(), 8)) {
-        at += 8;
-        const std::uint32_t length = le32(b, 4);
-        if (std::memcmp(b.data(), "data", 4) == 0) {
-            if (length == 0) {
-                return 0.0;
-            }
-            const std::uintmax_t inFile = size > at ? size - at : 0;
-            return std::min(1.0, static_cast<double>(inFile) / length);
-        }
-        // Chunks are padded to an even length.
-        at += length + (length & 1U);
-        in.seekg(static_cast<std::streamoff>(at));
+    if (wav->dataClaimed == 0) {
+        return 0.0;
     }
-    return std::nullopt;
+    return std::min(1.0, static_cast<double>(wav->dataInFile) / wav->dataClaimed);
 }
 
 // Balance → left/right gains, each 0 (silent) to 1 (as recorded).
@@ -141,15 +116,6 @@ int mixVolume(float gain) {
     return static_cast<int>(std::lround(std::clamp(gain, 0.0F, 1.0F) * SDL_MIX_MAXVOLUME));
 }
 
-// One sample of silence in `format`: zero but for the unsigned formats, whose middle is.
-std::vector<std::uint8_t> silentSample(SDL_AudioFormat format) {
-    std::vector<std::uint8_t> sample(SDL_AUDIO_BITSIZE(format) / 8U, 0);
-    if (!SDL_AUDIO_ISSIGNED(format) && !sample.empty()) {
-        sample[SDL_AUDIO_ISBIGENDIAN(format) ? 0 : sample.size() - 1] = 0x80;
-    }
-    return sample;
-}
-
 // A copy of stereo `bytes` in `format` with the samples of one side (0 left, 1 right)
 // silenced.
 std::vector<std::uint8_t> withSideSilent(const std::vector<std::uint8_t>& bytes,
@@ -171,9 +137,9 @@ double SdlSound::Clip::seconds() const {
 
 // One of the players the screens own (mmcBG, mmcGunshot): the commands' rules are
 // CommandPlayer's; here they meet the device's voices.
-class SdlPlayer : public CommandPlayer {
+class SdlPlayer : public media::CommandPlayer {
 public:
-    explicit SdlPlayer(SdlSound& sound) : CommandPlayer(sound.music_), sound_(sound) {}
+    explicit SdlPlayer(SdlSound& sound) : media::CommandPlayer(sound.music_), sound_(sound) {}
     ~SdlPlayer() override {
         release();
         freeTrack();
@@ -274,12 +240,17 @@ SdlSound::SdlSound(std::string appFolder) : appFolder_(std::move(appFolder)) {
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kAppName);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kAppName);
     if (!openDevice()) {
-        std::fprintf(stderr, "%s: no audio device (%s); playing silently\n", kAppName,
-                     SDL_GetError());
+        std::fprintf(stderr, "%s\n",
+                     media::logLine(std::string("no audio device (") + SDL_GetError() +
+                                    "); playing silently")
+                         .c_str());
         // The dummy driver plays nothing but keeps time, so the game's timing stays the same.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!openDevice()) {
-            std::fprintf(stderr, "%s: cannot start sound at all (%s)\n", kAppName, SDL_GetError());
+            std::fprintf(
+                stderr, "%s\n",
+                media::logLine(std::string("cannot start sound at all (") + SDL_GetError() + ")")
+                    .c_str());
             return;
         }
     }
@@ -563,4 +534,4 @@ void SdlSound::musicFinished(std::uint64_t generation) {
     music_.ended(generation);
 }
 
-}  // namespace vq::media
+}  // namespace vq::desktop

@@ -16,7 +16,7 @@
 
 struct SDL_AudioSpec;
 
-namespace vq::media {
+namespace vq::desktop {
 
 class SdlPlayer;
 class SdlTrack;
@@ -55,10 +55,9 @@ public:
     void preload(const std::string& mediaPath);
 
     bool ready() const { return device_ != 0; }
-    // The audio driver in use, and the buffer and rate the device was opened with.
+    // The audio driver in use, and the buffer the device was opened with.
     std::string driver() const;
     int bufferFrames() const { return bufferFrames_; }
-    int sampleRate() const { return sampleRate_; }
 
     // A sound as the device plays it: decoded and converted when loaded, then kept.
     struct Clip {
@@ -140,7 +139,7 @@ private:
     std::uint64_t shotsStarted_ = 0;
     // The players' one music stream: an end the audio thread reports carries the generation
     // its track started with, so that the end of an older track is known to be stale.
-    MusicStream music_;
+    media::MusicStream music_;
 };
 
-}  // namespace vq::media
+}  // namespace vq::desktop

@@ -3,28 +3,20 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <system_error>
+#include <vector>
 
-namespace vq::media {
+#include "desktop/sound/Wav.h"
+
+namespace vq::desktop {
 
 namespace {
 
 // Frames of the recording put into the stream at a time: about a tenth of a second.
 constexpr std::size_t kChunkFrames = 4096;
-
-std::uint32_t le(const std::uint8_t* b, std::size_t bytes) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < bytes; ++i) {
-        v |= static_cast<std::uint32_t>(b[i]) << (8 * i);
-    }
-    return v;
-}
 
 // Where the sound of a plain PCM WAV file lies, and how it is laid out.
 struct PlainPcm {
@@ -38,53 +30,18 @@ struct PlainPcm {
 // The layout of a RIFF WAVE file of 8- or 16-bit PCM samples, its format chunk before its
 // data; nothing for anything else, which SDL's loader then judges.
 std::optional<PlainPcm> plainPcm(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    std::ifstream in(file, std::ios::binary);
-    std::array<std::uint8_t, 16> b{};
-    auto read = [&in, &b](std::size_t n) {
-        return static_cast<bool>(
-            in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(n)));
-    };
-    if (ec || !read(12) || std::memcmp(b.data(), "RIFF", 4) != 0 ||
-        std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+    const std::optional<WavLayout> wav = readWavLayout(file);
+    if (!wav || !wav->format) {
         return std::nullopt;
     }
-    PlainPcm pcm;
-    bool haveFormat = false;
-    std::uint64_t at = 12;
-    while (read(8)) {
-        at += 8;
-        const std::uint32_t length = le(b.data() + 4, 4);
-        if (std::memcmp(b.data(), "fmt ", 4) == 0) {
-            if (length < 16 || !read(16)) {
-                return std::nullopt;
-            }
-            const std::uint32_t tag = le(b.data(), 2);
-            const std::uint32_t channels = le(b.data() + 2, 2);
-            const std::uint32_t rate = le(b.data() + 4, 4);
-            const std::uint32_t bits = le(b.data() + 14, 2);
-            if (tag != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 8 ||
-                rate < 1000 || rate > 384000) {
-                return std::nullopt;
-            }
-            pcm.format = bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-            pcm.channels = static_cast<int>(channels);
-            pcm.rate = static_cast<int>(rate);
-            haveFormat = true;
-        } else if (std::memcmp(b.data(), "data", 4) == 0) {
-            if (!haveFormat) {
-                return std::nullopt;
-            }
-            pcm.dataAt = at;
-            pcm.dataBytes = std::min<std::uint64_t>(length, size > at ? size - at : 0);
-            return pcm;
-        }
-        // Chunks are padded to an even length.
-        at += length + (length & 1U);
-        in.seekg(static_cast<std::streamoff>(at));
+    const WavLayout::Format& f = *wav->format;
+    if (f.tag != 1 || (f.bits != 8 && f.bits != 16) || f.channels < 1 || f.channels > 8 ||
+        f.rate < 1000 || f.rate > 384000) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const SDL_AudioFormat format = f.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    return PlainPcm{format, static_cast<int>(f.channels), static_cast<int>(f.rate), wav->dataAt,
+                    wav->dataInFile};
 }
 
 }  // namespace
@@ -192,7 +149,11 @@ bool SdlTrack::feed() {
         // does. What comes out is cut at the track's length, so the silence is never heard.
         const std::size_t frames =
             std::min<std::size_t>(kChunkFrames, static_cast<std::size_t>(recordedRate_ / 10));
-        std::fill(chunk_.begin(), chunk_.end(), recordedFormat_ == AUDIO_U8 ? 0x80 : 0);
+        const std::vector<std::uint8_t> silent = silentSample(recordedFormat_);
+        for (std::size_t at = 0; at + silent.size() <= chunk_.size(); at += silent.size()) {
+            std::copy(silent.begin(), silent.end(),
+                      chunk_.begin() + static_cast<std::ptrdiff_t>(at));
+        }
         SDL_AudioStreamPut(stream_, chunk_.data(), static_cast<int>(frames * recordedFrameBytes_));
         SDL_AudioStreamFlush(stream_);
         flushed_ = true;
@@ -212,4 +173,4 @@ std::size_t SdlTrack::read(std::uint8_t* out, std::size_t bytes) {
     return given;
 }
 
-}  // namespace vq::media
+}  // namespace vq::desktop

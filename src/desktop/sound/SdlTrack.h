@@ -9,7 +9,7 @@
 
 struct _SDL_AudioStream;
 
-namespace vq::media {
+namespace vq::desktop {
 
 // What the audio device plays: its sample format (an SDL_AudioFormat) and rate, two channels.
 struct DeviceLayout {
@@ -67,4 +67,4 @@ private:
     std::uint64_t produced_ = 0;       // how much of it has been read out
 };
 
-}  // namespace vq::media
+}  // namespace vq::desktop

@@ -7,7 +7,7 @@
 
 extern "C" __attribute__((visibility("default"))) vq::SoundSystem* vq_open_sound(
     const char* appFolder, const char* preloadPath) {
-    auto* sound = new vq::media::SdlSound(appFolder);
+    auto* sound = new vq::desktop::SdlSound(appFolder);
     sound->preload(preloadPath);
     // Made on this thread, it lives on the UI thread, where its notices are delivered.
     if (QCoreApplication* app = QCoreApplication::instance()) {

@@ -23,8 +23,8 @@ private:
     Label* mainText_ = nullptr;  // page 1's main text, while loaded
 };
 
-inline constexpr BuiltInPicture kMugshots{":/pictures/mugshots.jpg", 272, 178};
-inline constexpr BuiltInPicture kPortrait{":/pictures/portrait.jpg", 190, 240};
-inline constexpr BuiltInPicture kLaterLife{":/pictures/later_life.jpg", 160, 210};
+inline constexpr BuiltInPicture kMugshots{"mugshots.jpg", 272, 178};
+inline constexpr BuiltInPicture kPortrait{"portrait.jpg", 190, 240};
+inline constexpr BuiltInPicture kLaterLife{"later_life.jpg", 160, 210};
 
 }  // namespace vq

@@ -30,13 +30,17 @@ std::string reason(MediaProblem problem, std::uintmax_t bytes) {
     return "cannot be read";
 }
 
+std::string logLine(const std::string& what) {
+    return std::string(kCaption) + ": " + what;
+}
+
 std::string cannotShowPicture(const std::string& path, const std::string& why) {
-    return std::string(kCaption) + ": cannot show picture \"" + path + "\": " + why +
-           "; showing the built-in picture instead";
+    return logLine("cannot show picture \"" + path + "\": " + why +
+                   "; showing the built-in picture instead");
 }
 
 std::string cannotPlaySound(const std::string& path, const std::string& why) {
-    return std::string(kCaption) + ": cannot play sound \"" + path + "\": " + why;
+    return logLine("cannot play sound \"" + path + "\": " + why);
 }
 
 }  // namespace vq::media

@@ -33,6 +33,10 @@ bool holdsSound(double seconds, int rate = kMixerRate);
 // `bytes` is the file's size, for TooLarge.
 std::string reason(MediaProblem problem, std::uintmax_t bytes = 0);
 
+// A line of the program's log (its standard error), as every host writes it: the program's
+// name, then `what`.
+std::string logLine(const std::string& what);
+
 // The whole line for the log, once per file: `path` as the game names it (normalized), `why`
 // from reason() or from a decoder's own words.
 std::string cannotShowPicture(const std::string& path, const std::string& why);

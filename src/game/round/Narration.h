@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "round/GameLayout.h"
 #include "round/PlaceCues.h"
+#include "round/RoundLayout.h"
 #include "shell/Scheduler.h"
 
 namespace vq {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "round/GameLayout.h"
+#include "round/RoundLayout.h"
 #include "shell/Form.h"
 
 namespace vq {

@@ -24,12 +24,26 @@ void GameClock::catchUp() {
     scheduler_.advanceTo(now());
 }
 
+void GameClock::runInput(const std::function<void()>& handler) {
+    catchUp();
+    handler();
+    catchUp();
+}
+
 std::optional<Millis> GameClock::untilNextTick() const {
     const std::optional<Millis> due = scheduler_.nextDue();
     if (!due) {
         return std::nullopt;
     }
     return std::max<Millis>(0, *due - now());
+}
+
+std::optional<Millis> GameClock::untilNextWake() const {
+    const std::optional<Millis> delay = untilNextTick();
+    if (!delay) {
+        return std::nullopt;
+    }
+    return std::min(*delay, kLongestWait);
 }
 
 void GameClock::setAway(bool away) {

@@ -17,7 +17,7 @@ namespace vq {
 // - A pause keeps time. Game time stops when a modal box opens or the player goes away, and
 //   goes on from the same point when the pause ends: the time a timer had already counted is
 //   kept, and nothing is played twice.
-// - Nothing polls. untilNextTick() says when to wake next; the host arms one timer for it and
+// - Nothing polls. untilNextWake() says when to wake next; the host arms one timer for it and
 //   re-arms whenever told to.
 class GameClock : private SchedulerObserver {
 public:
@@ -31,9 +31,19 @@ public:
     // Runs every tick due by now(), in order. Does nothing while time stands still, and
     // nothing from inside a tick.
     void catchUp();
+    // An input (a click, a key, a button, a menu item, a reader's command) as every host runs
+    // it: the ticks due before it, then `handler`, then what the handler asked to happen at
+    // once (a timer enabled at 0: the screen's refresh), so that the next frame the host draws
+    // shows what the input did. The host then draws and re-arms its timer.
+    void runInput(const std::function<void()>& handler);
     // Wall-clock milliseconds until the next tick falls due, or nothing while no timer runs
     // or game time stands still.
     std::optional<Millis> untilNextTick() const;
+    // What a host arms its one timer for: untilNextTick(), held to a day. A host's timer takes
+    // a wait of 32 bits at most (about 24 days), and a game left on the title for longer than
+    // a day only wakes once to find nothing due yet.
+    std::optional<Millis> untilNextWake() const;
+    static constexpr Millis kLongestWait = Millis{24} * 3600 * 1000;
 
     // The player has gone away from the game (its screen lost the focus, its page was hidden)
     // or come back. Game time stands still while away.

@@ -16,6 +16,8 @@ struct TwipRect {
     int width = 0;
     int height = 0;
 
+    // Where a press on it lands when no place is given: a reader's command, a key that shoots.
+    TwipPoint middle() const { return TwipPoint{left + width / 2, top + height / 2}; }
     bool contains(TwipPoint p) const {
         return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height;
     }

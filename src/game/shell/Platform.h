@@ -55,6 +55,8 @@ struct Picture {
 
 // A picture that is part of a screen's layout, with the size the layout is built for.
 struct BuiltInPicture {
+    // Its name among the game's own pictures ("street.bmp"), which each host maps to where it
+    // keeps them: the desktop's resources, the site's builtin/ folder.
     const char* key;
     int width;
     int height;

@@ -55,6 +55,18 @@ void Screen::chooseMenuItem(std::string_view name) {
     noSuchControl("menu item", name, design().name);
 }
 
+bool Screen::performAction(std::string_view control, std::string_view action) {
+    if (!loaded() || shell_.ended() || action.empty()) {
+        return false;
+    }
+    const Control* c = form_->find(control);
+    if (c == nullptr || !c->visible() || c->action() != action) {
+        return false;
+    }
+    clickClient(c->rect().middle());
+    return true;
+}
+
 void Screen::pressCtrlX() {
     if (const MenuItemDesign* item = ctrlXItem(design())) {
         chooseMenuItem(item->name);

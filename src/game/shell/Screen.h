@@ -40,6 +40,11 @@ public:
     // A number key, 1 to 9 (the top row or the keypad), that no button took. Only the street
     // takes any, and only in keyboard play.
     virtual void pressNumberKey(int /*number*/) {}
+    // A screen reader's command: `action` ("shoot") done to the control `control` as the mouse
+    // does it, a click at its middle; only while that control is on view and offers that very
+    // action (a gangster shot a moment ago is no longer there to shoot, and the command is not
+    // a missed shot). Returns whether it was done.
+    bool performAction(std::string_view control, std::string_view action);
 
     // Which screen this is, for a screen reader: its design's words, and how to play it where
     // the player's way of playing adds to it.

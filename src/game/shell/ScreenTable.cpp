@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 namespace vq {
 
@@ -28,136 +29,180 @@ struct MenuNames {
     const char* about;
 };
 
-std::vector<MenuDesign> menus(const MenuNames& n, bool onTitle, bool exitHasCtrlX) {
+// Where the menus differ beyond their names: the title has no "Back to Title" but a
+// password, and the last history page leaves Ctrl+X to nobody.
+struct MenuFlags {
+    bool onTitle = false;
+    bool exitHasCtrlX = true;
+};
+
+std::vector<MenuDesign> menus(const MenuNames& n, MenuFlags flags = {}) {
+    const bool onTitle = flags.onTitle;
     return {
-        MenuDesign{n.menu,
-                   "&Menu",
-                   {
-                       MenuItemDesign{n.back, "Back to Title", !onTitle, false,
-                                      onTitle ? kNothing : goTo(ScreenId::Title)},
-                       MenuItemDesign{n.password, "Password", onTitle, false,
-                                      onTitle ? kPassword : kNothing},
-                       MenuItemDesign{n.exit, "E&xit", true, exitHasCtrlX, kExit},
-                   }},
-        MenuDesign{n.help,
-                   "&Help",
-                   {
-                       MenuItemDesign{n.howToPlay, "How to Play", true, false, kHowToPlay},
-                       MenuItemDesign{n.about, "About", true, false, kAbout},
-                   }},
+        MenuDesign{.name = n.menu,
+                   .caption = "&Menu",
+                   .items =
+                       {
+                           MenuItemDesign{.name = n.back,
+                                          .caption = "Back to Title",
+                                          .enabled = !onTitle,
+                                          .ctrlX = false,
+                                          .choose = onTitle ? kNothing : goTo(ScreenId::Title)},
+                           MenuItemDesign{.name = n.password,
+                                          .caption = "Password",
+                                          .enabled = onTitle,
+                                          .ctrlX = false,
+                                          .choose = onTitle ? kPassword : kNothing},
+                           MenuItemDesign{.name = n.exit,
+                                          .caption = "E&xit",
+                                          .enabled = true,
+                                          .ctrlX = flags.exitHasCtrlX,
+                                          .choose = kExit},
+                       }},
+        MenuDesign{.name = n.help,
+                   .caption = "&Help",
+                   .items =
+                       {
+                           MenuItemDesign{.name = n.howToPlay,
+                                          .caption = "How to Play",
+                                          .enabled = true,
+                                          .ctrlX = false,
+                                          .choose = kHowToPlay},
+                           MenuItemDesign{.name = n.about,
+                                          .caption = "About",
+                                          .enabled = true,
+                                          .ctrlX = false,
+                                          .choose = kAbout},
+                       }},
     };
 }
 
-// The "<", "Title", ">" row of a history page: 855 x 495 each, left edges 960 apart. `tabs`
-// gives the focus order of "<", "Title" and ">".
-std::vector<ButtonDesign> pageButtons(TwipPoint firstLeftTop, ScreenId previous, ScreenId next,
-                                      bool hasPrevious, bool hasNext, std::array<int, 3> tabs) {
-    const int x = firstLeftTop.x;
-    const int y = firstLeftTop.y;
+// The "<", "Title", ">" row of a history page: 855 x 495 each, left edges 960 apart, "<" at
+// `at`. A page without a previous or a next one has that button disabled; `tabs` gives the
+// focus order of "<", "Title" and ">".
+struct PageRow {
+    TwipPoint at;
+    std::optional<ScreenId> previous;
+    std::optional<ScreenId> next;
+    std::array<int, 3> tabs;
+};
+
+std::vector<ButtonDesign> pageButtons(const PageRow& row) {
+    const int x = row.at.x;
+    const int y = row.at.y;
     return {
-        ButtonDesign{"cmdBack",
-                     "<",
-                     {x, y, 855, 495},
-                     hasPrevious,
-                     tabs[0],
-                     hasPrevious ? goTo(previous) : kNothing,
-                     "Previous page"},
-        ButtonDesign{"cmdTitle",
-                     "Title",
-                     {x + 960, y, 855, 495},
-                     true,
-                     tabs[1],
-                     goTo(ScreenId::Title),
-                     "Back to the title screen"},
-        ButtonDesign{"cmdForward",
-                     ">",
-                     {x + 1920, y, 855, 495},
-                     hasNext,
-                     tabs[2],
-                     hasNext ? goTo(next) : kNothing,
-                     "Next page"},
+        ButtonDesign{.name = "cmdBack",
+                     .caption = "<",
+                     .rect = {x, y, 855, 495},
+                     .enabled = row.previous.has_value(),
+                     .tabIndex = row.tabs[0],
+                     .click = row.previous ? goTo(*row.previous) : kNothing,
+                     .description = "Previous page"},
+        ButtonDesign{.name = "cmdTitle",
+                     .caption = "Title",
+                     .rect = {x + 960, y, 855, 495},
+                     .enabled = true,
+                     .tabIndex = row.tabs[1],
+                     .click = goTo(ScreenId::Title),
+                     .description = "Back to the title screen"},
+        ButtonDesign{.name = "cmdForward",
+                     .caption = ">",
+                     .rect = {x + 1920, y, 855, 495},
+                     .enabled = row.next.has_value(),
+                     .tabIndex = row.tabs[2],
+                     .click = row.next ? goTo(*row.next) : kNothing,
+                     .description = "Next page"},
     };
 }
 
 std::array<ScreenDesign, 6> buildTable() {
     return {{
-        ScreenDesign{ScreenId::GameMain,
-                     "frmGameMain",
-                     {13380, 7905},
-                     Placement::Centred,
-                     menus({"mnuMenu", "mnuBackItem", "mnuPasswordItem", "mnuExitItem", "mnuHelp",
-                            "mnuHowToPlayItem", "mnuAbout"},
-                           false, true),
-                     {},
-                     "The street, where the gang has ambushed you: gangsters appear in the "
-                     "doorways, the windows and the alley. Click them to shoot back.",
-                     Cursor::Crosshair,
-                     true},
+        ScreenDesign{.id = ScreenId::Round,
+                     .name = "frmGameMain",
+                     .client = {13380, 7905},
+                     .placement = Placement::Centred,
+                     .menus = menus({"mnuMenu", "mnuBackItem", "mnuPasswordItem", "mnuExitItem",
+                                     "mnuHelp", "mnuHowToPlayItem", "mnuAbout"}),
+                     .buttons = {},
+                     .description =
+                         "The street, where the gang has ambushed you: gangsters appear in the "
+                         "doorways, the windows and the alley. Click them to shoot back.",
+                     .cursor = Cursor::Crosshair,
+                     .waitsForPlayer = true},
+        ScreenDesign{.id = ScreenId::Title,
+                     .name = "frmTitle",
+                     .client = {8385, 6495},
+                     .placement = Placement::PlatformDefault,
+                     .menus = menus({"mnuMenu", "mnuBackITem", "mnuPasswordItem", "mnuExitItem",
+                                     "mnuHelpItem", "mnuHowToPlayItem", "mnuAbout"},
+                                    {.onTitle = true}),
+                     .buttons =
+                         {
+                             ButtonDesign{.name = "cmdPlay",
+                                          .caption = "Play the Game",
+                                          .rect = {2640, 3720, 1695, 495},
+                                          .enabled = true,
+                                          .tabIndex = 0,
+                                          .click = goTo(ScreenId::Round),
+                                          .description = "Start a round on the street"},
+                             ButtonDesign{.name = "cmdSkip",
+                                          .caption = "Skip the Game",
+                                          .rect = {2640, 4320, 1695, 495},
+                                          .enabled = true,
+                                          .tabIndex = 1,
+                                          .click = goTo(ScreenId::Info),
+                                          .description = "Go straight to the history pages"},
+                             ButtonDesign{.name = "cmdQuit",
+                                          .caption = "Quit",
+                                          .rect = {3000, 4920, 975, 375},
+                                          .enabled = true,
+                                          .tabIndex = 2,
+                                          .click = kExit,
+                                          .description = "End the game"},
+                         },
+                     .description = "Title screen"},
         ScreenDesign{
-            ScreenId::Title,
-            "frmTitle",
-            {8385, 6495},
-            Placement::PlatformDefault,
-            menus({"mnuMenu", "mnuBackITem", "mnuPasswordItem", "mnuExitItem", "mnuHelpItem",
-                   "mnuHowToPlayItem", "mnuAbout"},
-                  true, true),
-            {
-                ButtonDesign{"cmdPlay",
-                             "Play the Game",
-                             {2640, 3720, 1695, 495},
-                             true,
-                             0,
-                             goTo(ScreenId::GameMain),
-                             "Start a round on the street"},
-                ButtonDesign{"cmdSkip",
-                             "Skip the Game",
-                             {2640, 4320, 1695, 495},
-                             true,
-                             1,
-                             goTo(ScreenId::Info),
-                             "Go straight to the history pages"},
-                ButtonDesign{
-                    "cmdQuit", "Quit", {3000, 4920, 975, 375}, true, 2, kExit, "End the game"},
-            },
-            "Title screen"},
+            .id = ScreenId::Info,
+            .name = "frmInfo",
+            .client = {9810, 3975},
+            .placement = Placement::Centred,
+            .menus = menus(
+                {"mnuMenu", "mnuBackToTitle", "mnuPW", "mnuExit", "mnuHelp", "mnuHTP", "mnuAbout"}),
+            .buttons = pageButtons(
+                {.at = {600, 3240}, .previous = {}, .next = ScreenId::Info2, .tabs = {2, 1, 0}}),
+            .description = "History, page 1 of 4"},
+        ScreenDesign{.id = ScreenId::Info2,
+                     .name = "frmInfo2",
+                     .client = {9810, 3975},
+                     .placement = Placement::Centred,
+                     .menus = menus({"mnuMenu", "mnuBTT", "mnuPWItem", "mnuExitItem", "mnuHelp",
+                                     "mnuHTPItem", "mnuAboutItem"}),
+                     .buttons = pageButtons({.at = {3480, 3360},
+                                             .previous = ScreenId::Info,
+                                             .next = ScreenId::Info3,
+                                             .tabs = {1, 2, 0}}),
+                     .description = "History, page 2 of 4"},
+        ScreenDesign{.id = ScreenId::Info3,
+                     .name = "frmInfo3",
+                     .client = {10920, 4215},
+                     .placement = Placement::Centred,
+                     .menus = menus({"mnu", "mnuBTTItem", "mnuPW", "mnuExit", "mnuHelp", "mnuHTP",
+                                     "mnuAbout"}),
+                     .buttons = pageButtons({.at = {1200, 3240},
+                                             .previous = ScreenId::Info2,
+                                             .next = ScreenId::Info4,
+                                             .tabs = {1, 2, 0}}),
+                     .description = "History, page 3 of 4"},
         ScreenDesign{
-            ScreenId::Info,
-            "frmInfo",
-            {9810, 3975},
-            Placement::Centred,
-            menus(
-                {"mnuMenu", "mnuBackToTitle", "mnuPW", "mnuExit", "mnuHelp", "mnuHTP", "mnuAbout"},
-                false, true),
-            pageButtons({600, 3240}, ScreenId::Info, ScreenId::Info2, false, true, {2, 1, 0}),
-            "History, page 1 of 4"},
-        ScreenDesign{
-            ScreenId::Info2,
-            "frmInfo2",
-            {9810, 3975},
-            Placement::Centred,
-            menus({"mnuMenu", "mnuBTT", "mnuPWItem", "mnuExitItem", "mnuHelp", "mnuHTPItem",
-                   "mnuAboutItem"},
-                  false, true),
-            pageButtons({3480, 3360}, ScreenId::Info, ScreenId::Info3, true, true, {1, 2, 0}),
-            "History, page 2 of 4"},
-        ScreenDesign{
-            ScreenId::Info3,
-            "frmInfo3",
-            {10920, 4215},
-            Placement::Centred,
-            menus({"mnu", "mnuBTTItem", "mnuPW", "mnuExit", "mnuHelp", "mnuHTP", "mnuAbout"}, false,
-                  true),
-            pageButtons({1200, 3240}, ScreenId::Info2, ScreenId::Info4, true, true, {1, 2, 0}),
-            "History, page 3 of 4"},
-        ScreenDesign{
-            ScreenId::Info4,
-            "frmInfo4",
-            {9120, 5460},
-            Placement::Centred,
-            menus({"mnuM", "mnuBTT", "mnuPW", "mnuExit", "mnuH", "mnuHTP", "mnuAbout"}, false,
-                  false),
-            pageButtons({5880, 960}, ScreenId::Info3, ScreenId::Info4, true, false, {1, 0, 2}),
-            "History, page 4 of 4"},
+            .id = ScreenId::Info4,
+            .name = "frmInfo4",
+            .client = {9120, 5460},
+            .placement = Placement::Centred,
+            .menus = menus({"mnuM", "mnuBTT", "mnuPW", "mnuExit", "mnuH", "mnuHTP", "mnuAbout"},
+                           {.exitHasCtrlX = false}),
+            .buttons = pageButtons(
+                {.at = {5880, 960}, .previous = ScreenId::Info3, .next = {}, .tabs = {1, 0, 2}}),
+            .description = "History, page 4 of 4"},
     }};
 }
 

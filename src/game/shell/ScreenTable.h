@@ -8,11 +8,10 @@
 
 namespace vq {
 
-enum class ScreenId { GameMain, Title, Info, Info2, Info3, Info4 };
+enum class ScreenId { Round, Title, Info, Info2, Info3, Info4 };
 
-constexpr std::array<ScreenId, 6> kAllScreens = {ScreenId::GameMain, ScreenId::Title,
-                                                 ScreenId::Info,     ScreenId::Info2,
-                                                 ScreenId::Info3,    ScreenId::Info4};
+constexpr std::array<ScreenId, 6> kAllScreens = {ScreenId::Round, ScreenId::Title, ScreenId::Info,
+                                                 ScreenId::Info2, ScreenId::Info3, ScreenId::Info4};
 
 enum class Placement { Centred, PlatformDefault };
 

@@ -69,7 +69,7 @@ void Shell::waysOfPlayingChanged() {
 }
 
 void Shell::start() {
-    show(ScreenId::GameMain);
+    show(ScreenId::Round);
 }
 
 void Shell::show(ScreenId id) {

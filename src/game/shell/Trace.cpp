@@ -24,10 +24,6 @@ std::FILE* traceFile() {
 
 }  // namespace
 
-bool Trace::enabled() {
-    return traceFile() != nullptr;
-}
-
 void Trace::mark(const char* name) {
     std::FILE* f = traceFile();
     if (f == nullptr) {

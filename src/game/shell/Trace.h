@@ -7,7 +7,6 @@ namespace vq {
 // benchmarks. Without it, marking costs one test of a flag.
 class Trace {
 public:
-    static bool enabled();
     // Writes "<name> <monotonic nanoseconds>".
     static void mark(const char* name);
 };

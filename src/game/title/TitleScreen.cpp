@@ -1,7 +1,7 @@
 #include "title/TitleScreen.h"
 
-#include "round/GameLayout.h"
 #include "round/Module1.h"
+#include "round/RoundLayout.h"
 #include "shell/Shell.h"
 #include "title/Passwords.h"
 
@@ -152,13 +152,13 @@ void TitleScreen::onPassword() {
                 break;
             case PasswordEffect::ShowShots:
                 m.ShowShots = kTrue;
-                shell().unload(ScreenId::GameMain);
+                shell().unload(ScreenId::Round);
                 break;
             case PasswordEffect::Restore:
                 switchTrack(code.track);
                 m.Invincible = kFalse;
                 m.ShowShots = kFalse;
-                shell().unload(ScreenId::GameMain);
+                shell().unload(ScreenId::Round);
                 break;
         }
     }

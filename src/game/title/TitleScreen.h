@@ -9,7 +9,7 @@
 
 namespace vq {
 
-inline constexpr BuiltInPicture kTitlePicture{":/pictures/title.bmp", 560, 434};
+inline constexpr BuiltInPicture kTitlePicture{"title.bmp", 560, 434};
 inline constexpr const char* kTitlePictureDescription =
     "A drugstore and soda fountain on a street corner at night, under a blank white sign "
     "that carries the title.";

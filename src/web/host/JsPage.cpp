@@ -28,8 +28,9 @@ EM_JS(void, vq_js_announce, (const char* text), {
 // call returns here with the answer. The game's logic stays exactly as the desktop runs it.
 // While the stack is suspended nothing may call into the game: the page keeps every event that
 // comes meanwhile, and JsPage::openBox takes them as soon as the stack is back.
-EM_ASYNC_JS(char*, vq_js_open_box, (int kind, const char* title, const char* text), {
-    const answer = await Module.page.openBox(kind, UTF8ToString(title), UTF8ToString(text));
+EM_ASYNC_JS(char*, vq_js_open_box, (const char* kind, const char* title, const char* text), {
+    const answer = await Module.page.openBox(UTF8ToString(kind), UTF8ToString(title),
+                                             UTF8ToString(text));
     if (answer === null || answer === undefined) {
         return 0;
     }
@@ -124,7 +125,7 @@ void JsPage::announce(const std::string& text) {
 
 std::optional<std::string> JsPage::openBox(BoxKind kind, const std::string& title,
                                            const std::string& text) {
-    char* answer = vq_js_open_box(static_cast<int>(kind), title.c_str(), text.c_str());
+    char* answer = vq_js_open_box(boxKindName(kind), title.c_str(), text.c_str());
     // The box has closed, but for the game it stays open until this returns: what happened
     // meanwhile is heard as having come under the box.
     const std::vector<PageEvent> meanwhile = takeEvents();

@@ -13,6 +13,8 @@
 namespace vq::web {
 
 enum class BoxKind { Information, Message, Input };
+// The kind's name as the page knows it ("information", "message", "input").
+const char* boxKindName(BoxKind kind);
 
 // What the page knows of a run-time picture, which it fetched and decoded once at start-up: a
 // browser cannot read a file when the game asks for it, only ahead of time.

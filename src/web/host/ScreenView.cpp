@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "round/GameLayout.h"
+#include "round/RoundLayout.h"
 #include "shell/Accessible.h"
 #include "shell/Screen.h"
 #include "web/host/WebPictures.h"

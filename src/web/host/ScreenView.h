@@ -121,7 +121,7 @@ struct ScreenView {
     std::string backColor;
     PictureView background;
     std::string backgroundDescription;
-    bool crosshair = false;  // the game screen aims with a crosshair
+    bool crosshair = false;  // the round aims with a crosshair
     std::vector<MenuView> menus;
     std::vector<ButtonView> buttons;  // in focus order: enabled ones first, by tab index
     std::vector<ControlView> controls;

@@ -4,6 +4,18 @@
 
 namespace vq::web {
 
+const char* boxKindName(BoxKind kind) {
+    switch (kind) {
+        case BoxKind::Information:
+            return "information";
+        case BoxKind::Message:
+            return "message";
+        case BoxKind::Input:
+            return "input";
+    }
+    return "message";
+}
+
 std::string WebBoxes::pageText(const std::string& text) {
     std::string out;
     out.reserve(text.size());

@@ -116,16 +116,15 @@ void WebHost::dispatch(const std::function<void()>& handler) {
         return;
     }
     ++running_;
-    clock_.catchUp();
-    if (!ended()) {
-        handler();
-        // What the handler asked to happen at once (the screen's refresh) happens before the
-        // page is brought up to date, so that the next frame shows the input's effect.
-        clock_.catchUp();
-        sync();
-        arm();
-        announce();
-    }
+    clock_.runInput([this, &handler] {
+        // A tick caught up before it may have ended the program.
+        if (!ended()) {
+            handler();
+        }
+    });
+    sync();
+    arm();
+    announce();
     --running_;
     applyHeld();
 }
@@ -181,16 +180,8 @@ void WebHost::pressNumberKey(const std::string& screen, int number) {
 void WebHost::perform(const std::string& screen, const std::string& control,
                       const std::string& action) {
     dispatch([this, &screen, &control, &action] {
-        Screen* s = onView(screen);
-        if (s == nullptr || action.empty()) {
-            return;
-        }
-        // Only a control on view that offers this very action: a gangster shot a moment ago is
-        // no longer there to shoot.
-        const Control* c = s->form()->find(control);
-        if (c != nullptr && c->visible() && c->action() == action) {
-            const TwipRect r = c->rect();
-            s->clickClient(TwipPoint{r.left + r.width / 2, r.top + r.height / 2});
+        if (Screen* s = onView(screen)) {
+            s->performAction(control, action);
         }
     });
 }
@@ -220,11 +211,10 @@ void WebHost::setMusicOn(bool on) {
 }
 
 void WebHost::setAway(bool away) {
-    pageAway_ = away;
     if (ended()) {
         return;
     }
-    applyAway();
+    presence_.setPlayerAway(away);
     sync();
 }
 
@@ -241,12 +231,8 @@ void WebHost::wake() {
     applyHeld();
 }
 
-// Only a screen that waits for the player (the round) stops game time while the player is
-// away, and only while it is on view: the pause belongs to it, as on the desktop.
 void WebHost::applyAway() {
-    const bool waitingScreenOnView =
-        front_ && game_.screen(*front_).loaded() && game_.screen(*front_).design().waitsForPlayer;
-    clock_.setAway(pageAway_ && waitingScreenOnView);
+    presence_.setOnView(front_ ? &game_.screen(*front_) : nullptr);
 }
 
 void WebHost::showOnPage(Screen& screen) {
@@ -279,12 +265,12 @@ void WebHost::arm() {
         page_.cancelTimer();
         return;
     }
-    const std::optional<Millis> delay = clock_.untilNextTick();
+    const std::optional<Millis> delay = clock_.untilNextWake();
     if (!delay) {
         page_.cancelTimer();
         return;
     }
-    page_.armTimer(std::min<Millis>(*delay, Millis{24} * 3600 * 1000));
+    page_.armTimer(*delay);
 }
 
 void WebHost::announce() {

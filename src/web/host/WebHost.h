@@ -8,6 +8,7 @@
 
 #include "Game.h"
 #include "shell/GameClock.h"
+#include "shell/Presence.h"
 #include "shell/Shell.h"
 #include "shell/WallClock.h"
 #include "web/host/PageEvents.h"
@@ -97,18 +98,19 @@ private:
     void arm();
     // Says what the game has to tell a player who cannot see the screen, if it is due.
     void announce();
+    // Tells the player's presence which screen is on view.
     void applyAway();
 
     Game& game_;
     Page& page_;
     WebSound& sound_;
     GameClock clock_;
+    Presence presence_{clock_};
     std::optional<ScreenId> front_;
     // What the page shows of the screen on view, and the revision it was taken at.
     std::vector<ControlView> shown_;
     std::uint64_t shownRevision_ = 0;
     int boxDepth_ = 0;
-    bool pageAway_ = false;
     // What came while a box was open, for when it has closed.
     std::optional<bool> heldAway_;
     std::vector<std::uint64_t> heldMusicEnds_;

@@ -13,12 +13,7 @@ WebPictures::WebPictures(Page& page, const MediaManifest& manifest, std::string 
     : page_(page), manifest_(manifest), appFolder_(std::move(appFolder)) {}
 
 std::string WebPictures::builtInUrl(const std::string& key) {
-    std::string_view name = key;
-    constexpr std::string_view kPrefix = ":/pictures/";
-    if (name.starts_with(kPrefix)) {
-        name.remove_prefix(kPrefix.size());
-    }
-    std::string url = "builtin/" + std::string(name);
+    std::string url = "builtin/" + key;
     constexpr std::string_view kBitmap = ".bmp";
     if (url.ends_with(kBitmap)) {
         url.replace(url.size() - kBitmap.size(), kBitmap.size(), ".png");

@@ -32,7 +32,7 @@ public:
     Picture builtIn(const BuiltInPicture& picture) override;
     Picture file(const std::string& path, const BuiltInPicture& fallback) override;
 
-    // Where a built-in picture's key (":/pictures/street.bmp") lies beside the page.
+    // Where a built-in picture's key ("street.bmp") lies beside the page.
     static std::string builtInUrl(const std::string& key);
 
 private:

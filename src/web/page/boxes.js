@@ -3,21 +3,20 @@
 
 import { suspendForBox } from './channel.js';
 
-const kinds = ['information', 'message', 'input'];
-
-// Resolves with the typed text for an input box's OK, null otherwise. `closed` runs once the
-// box has gone, to give the focus back to the screen.
+// `kind` is the game's name for the box: 'information', 'message' or 'input'. Resolves with the
+// typed text for an input box's OK, null otherwise. `closed` runs once the box has gone, to
+// give the focus back to the screen.
 export function openBox(kind, title, text, closed) {
     suspendForBox();
     return new Promise((resolve) => {
         const dialog = document.createElement('dialog');
-        dialog.className = `box ${kinds[kind]}`;
+        dialog.className = `box ${kind}`;
         const heading = document.createElement('h2');
         heading.id = 'box-title';
         heading.textContent = title;
         const body = document.createElement('div');
         body.className = 'body';
-        if (kinds[kind] === 'information') {
+        if (kind === 'information') {
             const icon = document.createElement('div');
             icon.className = 'icon';
             icon.setAttribute('aria-hidden', 'true');
@@ -31,7 +30,7 @@ export function openBox(kind, title, text, closed) {
         message.textContent = text;
         content.append(message);
         let input = null;
-        if (kinds[kind] === 'input') {
+        if (kind === 'input') {
             input = document.createElement('input');
             input.type = 'text';
             input.setAttribute('aria-labelledby', 'box-text');

@@ -12,54 +12,16 @@ import {
     useModernRenditions, useRenditions,
 } from './pictures.js';
 import {
-    announce, describeScreen, focusBack, keepTurnOnTop, onView, removeScreen, setCovered, setFirstDrawn, showInstead,
+    announce, describeScreen, focusBack, keepTurnOnTop, onView, removeScreen, setFirstDrawn, showInstead,
     showScreen, updateControls,
 } from './screens.js';
 import { handOver, keepForOffline } from './offline.js';
+import { forgetTold, isCovered, playerBack, tellPresence } from './presence.js';
 import * as sound from './sound.js';
 import { mark, trace } from './trace.js';
 
 let manifest = { files: [], tracks: {} };
 let ended = false;
-
-// ---------------------------------------------------------------------------------------------
-// The player's comings and goings, as they stand: whether the page is hidden, whether its
-// window has the focus, and whether the page covers the screen (asking to turn the device).
-// Which screen waits for the player is the game's to say.
-
-let windowFocused = true;
-let covered = false;
-let told = null;
-
-function tellPresence() {
-    const now = { hidden: document.hidden, focused: windowFocused, covered };
-    if (!told || told.hidden !== now.hidden || told.focused !== now.focused || told.covered !== now.covered) {
-        told = now;
-        send({ type: 'presence', ...now });
-    }
-}
-
-// A key or a press in the page: the player is back in it, whatever the window said.
-function playerBack() {
-    if (!windowFocused) {
-        windowFocused = true;
-        tellPresence();
-    }
-}
-
-window.addEventListener('blur', () => {
-    windowFocused = false;
-    tellPresence();
-});
-window.addEventListener('focus', () => {
-    windowFocused = true;
-    tellPresence();
-});
-document.addEventListener('visibilitychange', tellPresence);
-setCovered((yes) => {
-    covered = yes;
-    tellPresence();
-});
 
 // ---------------------------------------------------------------------------------------------
 // Keys and presses.
@@ -69,7 +31,7 @@ window.addEventListener('keydown', (event) => {
     playerBack();
     const screen = onView();
     // Nothing reaches the game while a box or the request to turn the device covers it.
-    if (!screen || ended || boxOpen() || covered) {
+    if (!screen || ended || boxOpen() || isCovered()) {
         return;
     }
     const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
@@ -232,7 +194,7 @@ let manifestReady = null;
 
 async function start() {
     ended = false;
-    told = null;
+    forgetTold();
     const [game] = await Promise.all([createQuorvane({
         page,
         instantiateWasm,

@@ -13,7 +13,7 @@
 #include "FakePlatform.h"
 #include "desktop/AsyncSound.h"
 
-namespace vq::media {
+namespace vq::desktop {
 namespace {
 
 // Runs the program's events until `done`, or for fifteen seconds, however busy the machine,
@@ -185,4 +185,4 @@ TEST(AsyncSoundTest, AMissingModuleMeansSilenceAndOneLine) {
 }
 
 }  // namespace
-}  // namespace vq::media
+}  // namespace vq::desktop

@@ -26,9 +26,9 @@
 #include "FakePlatform.h"
 #include "Game.h"
 #include "desktop/sound/SdlSound.h"
-#include "round/GameLayout.h"
+#include "round/RoundLayout.h"
 
-namespace vq::media {
+namespace vq::desktop {
 namespace {
 
 // Writes what every player is told, then passes it on to the real players.
@@ -883,7 +883,7 @@ TEST_F(SdlSoundTest, WithoutAnAudioDeviceTheGameKeepsTimeSilently) {
 }
 
 }  // namespace
-}  // namespace vq::media
+}  // namespace vq::desktop
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

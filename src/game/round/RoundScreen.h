@@ -2,16 +2,16 @@
 
 #include <array>
 
-#include "round/GameLayout.h"
 #include "round/Narration.h"
+#include "round/RoundLayout.h"
 #include "shell/Screen.h"
 
 namespace vq {
 
 // frmGameMain: the street where the round is played.
-class GameScreen : public Screen {
+class RoundScreen : public Screen {
 public:
-    explicit GameScreen(Shell& shell);
+    explicit RoundScreen(Shell& shell);
 
     // Which control takes a click: a visible enemy box, else a visible status label (which
     // does nothing), else the window itself (a missed shot).

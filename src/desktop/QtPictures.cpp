@@ -1,18 +1,13 @@
-#include "desktop/QtPlatform.h"
+#include "desktop/QtPictures.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPointer>
-#include <QWindow>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -20,11 +15,10 @@
 #include <string>
 #include <system_error>
 
-#include "desktop/ViewStyle.h"
 #include "media/MediaMessages.h"
 #include "media/MediaPath.h"
 
-namespace vq::view {
+namespace vq::desktop {
 
 namespace {
 
@@ -47,87 +41,6 @@ Picture picture(QPixmap pixmap, std::string source) {
 }
 
 }  // namespace
-
-QWidget* QtBoxes::owner() const {
-    QWidget* w = owner_ ? owner_() : nullptr;
-    return w != nullptr ? w : QApplication::activeWindow();
-}
-
-namespace {
-
-// Moves the box so that its frame stands centred over the owner's.
-void centre(QDialog& box, const QWidget& owner) {
-    QRect where = box.frameGeometry();
-    where.moveCenter(owner.frameGeometry().center());
-    box.move(where.topLeft());  // a window's position is its frame's
-}
-
-// Opens a box modal, centred over the screen that opened it. Qt would place it from the size it
-// has before it is shown, which a message box changes as it shows: so the box is shown first,
-// then moved before the event loop runs, which the player never sees. A window manager frames
-// the box a moment later, title bar and all; whenever the frame's size changes the box is
-// centred again, so that it stands centred as a whole, not its contents with the title bar
-// on top. A box the player drags keeps its size, and stays where they put it.
-int runCentred(QDialog& box, QWidget* owner) {
-    box.setWindowModality(Qt::ApplicationModal);
-    box.show();
-    if (owner != nullptr) {
-        centre(box, *owner);
-        if (QWindow* window = box.windowHandle()) {
-            auto centredSize = std::make_shared<QSize>(box.frameGeometry().size());
-            // The screen may go while its box is open (its window destroyed from outside).
-            const auto recentre = [&box, screen = QPointer<QWidget>(owner), centredSize] {
-                if (screen != nullptr && box.frameGeometry().size() != *centredSize) {
-                    *centredSize = box.frameGeometry().size();
-                    centre(box, *screen);
-                }
-            };
-            QObject::connect(window, &QWindow::xChanged, &box, recentre);
-            QObject::connect(window, &QWindow::yChanged, &box, recentre);
-            QObject::connect(window, &QWindow::widthChanged, &box, recentre);
-            QObject::connect(window, &QWindow::heightChanged, &box, recentre);
-        }
-    }
-    return box.exec();
-}
-
-}  // namespace
-
-void QtBoxes::showBox(int icon, const std::string& text, const std::string& title) const {
-    QWidget* parent = owner();
-    QMessageBox box(static_cast<QMessageBox::Icon>(icon), QString::fromStdString(title),
-                    displayText(text), QMessageBox::Ok, parent);
-    runCentred(box, parent);
-}
-
-void QtBoxes::information(const std::string& text, const std::string& title) {
-    showBox(QMessageBox::Information, text, title);
-}
-
-void QtBoxes::message(const std::string& text, const std::string& title) {
-    showBox(QMessageBox::NoIcon, text, title);
-}
-
-std::string QtBoxes::input(const std::string& prompt, const std::string& title) {
-    QWidget* parent = owner();
-    QInputDialog box(parent);
-    box.setWindowTitle(QString::fromStdString(title));
-    box.setLabelText(QString::fromStdString(prompt));
-    box.setInputMode(QInputDialog::TextInput);
-    box.setTextValue(QString());
-    if (runCentred(box, parent) != QDialog::Accepted) {
-        return {};
-    }
-    return box.textValue().toStdString();
-}
-
-void QtBoxes::beep() {
-    QApplication::beep();
-}
-
-void QtExit::exitProgram() {
-    QCoreApplication::exit(0);
-}
 
 namespace {
 
@@ -167,11 +80,16 @@ int renditionScale() {
     return ratio > 1.0 ? 2 : 1;
 }
 
+// Where the program keeps a built-in picture: among its resources.
+QString builtInPath(const BuiltInPicture& p) {
+    return QStringLiteral(":/pictures/") + QString::fromUtf8(p.key);
+}
+
 QPixmap decodeBuiltIn(const BuiltInPicture& p) {
     // On a screen scaled up, the built-in pictures come in the rendition drawn for it.
     QPixmap pixmap;
     if (renditionScale() == 2) {
-        QString hi = QString::fromUtf8(p.key);
+        QString hi = builtInPath(p);
         hi.insert(hi.lastIndexOf('.'), QStringLiteral("@2x"));
         const QImage image = opaque(readBuiltIn(hi));
         if (!image.isNull()) {
@@ -180,7 +98,7 @@ QPixmap decodeBuiltIn(const BuiltInPicture& p) {
         }
     }
     if (pixmap.isNull()) {
-        const QImage image = opaque(readBuiltIn(QString::fromUtf8(p.key)));
+        const QImage image = opaque(readBuiltIn(builtInPath(p)));
         pixmap = image.isNull() ? placeholder(p.width, p.height) : QPixmap::fromImage(image);
     }
     return pixmap;
@@ -291,4 +209,4 @@ std::string applicationFolder() {
     return dir.toStdString();
 }
 
-}  // namespace vq::view
+}  // namespace vq::desktop

@@ -1,4 +1,4 @@
-#include "round/GameScreen.h"
+#include "round/RoundScreen.h"
 
 #include <string>
 
@@ -9,9 +9,9 @@
 
 namespace vq {
 
-GameScreen::GameScreen(Shell& shell) : Screen(shell, ScreenId::GameMain) {}
+RoundScreen::RoundScreen(Shell& shell) : Screen(shell, ScreenId::Round) {}
 
-void GameScreen::build(Form& form) {
+void RoundScreen::build(Form& form) {
     PictureLoader& pictures = shell().platform().pictures;
     c_ = Controls{};
     form.setBackground(pictures.builtIn(kStreetPicture), kStreetDescription);
@@ -19,17 +19,22 @@ void GameScreen::build(Form& form) {
     // Label1 first: the pips are drawn over its box.
     for (std::size_t i = 0; i < kStatusLabels.size(); ++i) {
         const StatusLabelDesign& s = kStatusLabels[i];
-        c_.labels[i] = &form.add<Label>(s.name, s.rect, s.caption, s.font, s.visible);
-        if (i == 0) {
+        Label& label = form.add<Label>(s.name, s.rect, s.caption, s.font, s.visible);
+        c_.labels[i] = &label;
+        const std::string_view name = s.name;
+        if (name == "Label1") {
             for (int p = 0; p < kPipCount; ++p) {
                 c_.pips[static_cast<std::size_t>(p)] = &form.add<Shape>(
                     "shpHealth(" + std::to_string(p) + ")", pipRect(p), kPipRed, true, kPipGroup);
             }
+        } else if (name == "lblTime") {
+            c_.lblTime = &label;
+        } else if (name == "lblScore") {
+            c_.lblScore = &label;
+        } else if (name == "lblBullets") {
+            c_.lblBullets = &label;
         }
     }
-    c_.lblTime = c_.labels[1];
-    c_.lblScore = c_.labels[2];
-    c_.lblBullets = c_.labels[3];
 
     for (std::size_t i = 0; i < kPositions.size(); ++i) {
         const EnemyPosition& p = kPositions[i];
@@ -59,7 +64,7 @@ void GameScreen::build(Form& form) {
     narration_.build(form);
 }
 
-void GameScreen::onLoad() {
+void RoundScreen::onLoad() {
     roundOver_ = false;
     gunshotBalance_ = 0.0F;
     narration_.roundStarted();
@@ -73,7 +78,7 @@ void GameScreen::onLoad() {
         // The program starts on this screen, but the player first meets the title screen.
         shell().show(ScreenId::Title);
         m.TitleShown = kTrue;
-        shell().unload(ScreenId::GameMain);
+        shell().unload(ScreenId::Round);
         // From here on the controls may be gone: touch only the shared state.
     }
     m.Shots = 0;
@@ -87,7 +92,7 @@ void GameScreen::onLoad() {
     }
 }
 
-void GameScreen::onUnload() {
+void RoundScreen::onUnload() {
     for (int i : kShowTimerSwitchOrder) {
         c_.enemies[static_cast<std::size_t>(i)].show->setEnabled(false);
     }
@@ -98,11 +103,11 @@ void GameScreen::onUnload() {
     narration_.roundLeft(roundOver_);
 }
 
-void GameScreen::waysOfPlayingChanged() {
+void RoundScreen::waysOfPlayingChanged() {
     narration_.waysOfPlayingChanged();
 }
 
-void GameScreen::roundClockTick() {
+void RoundScreen::roundClockTick() {
     Module1& m = state();
     addSaturating(m.TimeLeft, -1);
     c_.lblTime->setCaption("Time: " + std::to_string(m.TimeLeft));
@@ -110,7 +115,7 @@ void GameScreen::roundClockTick() {
     stateChanged();
 }
 
-void GameScreen::clickClient(TwipPoint where) {
+void RoundScreen::clickClient(TwipPoint where) {
     if (!loaded() || shell().ended()) {
         return;
     }
@@ -129,40 +134,39 @@ void GameScreen::clickClient(TwipPoint where) {
     missedShot();
 }
 
-void GameScreen::pressNumberKey(int number) {
+void RoundScreen::pressNumberKey(int number) {
     if (!shell().keyboardPlay() || number < 1 ||
         number > static_cast<int>(kPlacesLeftToRight.size()) || !loaded() || shell().ended()) {
         return;
     }
     narration_.keyPressed();
-    const TwipRect r =
-        c_.enemies[kPlacesLeftToRight[static_cast<std::size_t>(number - 1)]].box->rect();
-    clickClient(TwipPoint{r.left + r.width / 2, r.top + r.height / 2});
+    clickClient(
+        c_.enemies[kPlacesLeftToRight[static_cast<std::size_t>(number - 1)]].box->rect().middle());
 }
 
 // In keyboard play the round is played by ear, and a screen reader reads this whenever the street
 // takes the focus, with the clock running: a few words. The title tells the places and their keys
 // beforehand, where the player can take their time.
-std::string GameScreen::accessibleDescription() const {
+std::string RoundScreen::accessibleDescription() const {
     if (shell().keyboardPlay()) {
         return kStreetByEar;
     }
     return design().description;
 }
 
-float GameScreen::balanceOf(std::size_t position) const {
+float RoundScreen::balanceOf(std::size_t position) const {
     const TwipRect r = c_.enemies[position].box->rect();
     const double middle = r.left + r.width / 2.0;
     return static_cast<float>(2.0 * middle / design().client.width - 1.0);
 }
 
-void GameScreen::missedShot() {
+void RoundScreen::missedShot() {
     addSaturating(state().Shots, 1);
     startGunshotCue(0.0F);
     stateChanged();
 }
 
-void GameScreen::appearanceTick(std::size_t i) {
+void RoundScreen::appearanceTick(std::size_t i) {
     const EnemyPosition& p = kPositions[i];
     EnemyControls& e = c_.enemies[i];
     RandomSource& random = shell().platform().random;
@@ -181,7 +185,7 @@ void GameScreen::appearanceTick(std::size_t i) {
     narration_.appeared(i);
 }
 
-void GameScreen::fireTick(std::size_t i) {
+void RoundScreen::fireTick(std::size_t i) {
     EnemyControls& e = c_.enemies[i];
     addSaturating(state().Health, -1);
     narration_.hitTaken();
@@ -192,14 +196,14 @@ void GameScreen::fireTick(std::size_t i) {
     stateChanged();
 }
 
-void GameScreen::flashEndTick(std::size_t i) {
+void RoundScreen::flashEndTick(std::size_t i) {
     EnemyControls& e = c_.enemies[i];
     showPicture(i, false);
     e.shoot->setEnabled(true);
     e.shoot2->setEnabled(false);
 }
 
-void GameScreen::enemyClicked(std::size_t i) {
+void RoundScreen::enemyClicked(std::size_t i) {
     EnemyControls& e = c_.enemies[i];
     Module1& m = state();
     e.box->setVisible(false);
@@ -214,7 +218,7 @@ void GameScreen::enemyClicked(std::size_t i) {
     stateChanged();
 }
 
-void GameScreen::showPicture(std::size_t i, bool shooting) {
+void RoundScreen::showPicture(std::size_t i, bool shooting) {
     const EnemyPosition& p = kPositions[i];
     const std::string path =
         shell().platform().appFolder + (shooting ? p.shootingFile : p.idleFile);
@@ -223,12 +227,12 @@ void GameScreen::showPicture(std::size_t i, bool shooting) {
         shooting ? p.firingDescription : p.idleDescription);
 }
 
-void GameScreen::startGunshotCue(float balance) {
+void RoundScreen::startGunshotCue(float balance) {
     gunshotBalance_ = balance;
     c_.tmrGunshot->setEnabled(true);
 }
 
-void GameScreen::gunshotTick() {
+void RoundScreen::gunshotTick() {
     c_.mmcGunshot->setBalance(gunshotBalance_);
     c_.mmcGunshot->setFileName(shell().platform().appFolder + kGunshotSound);
     c_.mmcGunshot->setCommand("Open");
@@ -236,7 +240,7 @@ void GameScreen::gunshotTick() {
     c_.tmrGunshot->setEnabled(false);
 }
 
-void GameScreen::refreshTick() {
+void RoundScreen::refreshTick() {
     Module1& m = state();
     c_.lblBullets->setVisible(m.ShowShots == kTrue);
     c_.lblBullets->setCaption("Bullet: " + std::to_string(m.Shots));
@@ -261,7 +265,7 @@ void GameScreen::refreshTick() {
     }
 }
 
-void GameScreen::endRound(bool won) {
+void RoundScreen::endRound(bool won) {
     if (roundOver_) {
         return;  // a round ends once
     }
@@ -288,10 +292,10 @@ void GameScreen::endRound(bool won) {
                         "You Lost!");
     }
     shell().show(ScreenId::Info);
-    shell().unload(ScreenId::GameMain);
+    shell().unload(ScreenId::Round);
 }
 
-void GameScreen::stateChanged() {
+void RoundScreen::stateChanged() {
     c_.tmrFormSize->wake();
 }
 

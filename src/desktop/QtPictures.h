@@ -12,33 +12,7 @@
 
 #include "shell/Platform.h"
 
-class QWidget;
-
-namespace vq::view {
-
-// The modal boxes as Qt dialogs, centred over the screen on view.
-class QtBoxes : public Boxes {
-public:
-    void information(const std::string& text, const std::string& title) override;
-    void message(const std::string& text, const std::string& title) override;
-    std::string input(const std::string& prompt, const std::string& title) override;
-    void beep() override;
-
-    // Gives the window over which a box opens (the host's screen on view).
-    void setOwner(std::function<QWidget*()> owner) { owner_ = std::move(owner); }
-
-private:
-    QWidget* owner() const;
-    void showBox(int icon, const std::string& text, const std::string& title) const;
-
-    std::function<QWidget*()> owner_;
-};
-
-// Ends the event loop; the windows are already gone.
-class QtExit : public ProgramExit {
-public:
-    void exitProgram() override;
-};
+namespace vq::desktop {
 
 // A picture ready to draw. A built-in picture is decoded at its first drawing, once per run,
 // so that screens built and dropped without being seen (the start-up hand-over) cost nothing.
@@ -63,13 +37,11 @@ private:
 
 // Built-in pictures come from the program's resources; run-time pictures are read from their
 // files at every assignment (on a screen scaled up, with the file's rendition for that scale
-// beside it, as "Front_Gangster@2x.bmp", read anew with it). A file that is missing, holds no picture or is far too big to be
-// one leaves the game running with the built-in picture of its role, and is reported once on
-// stderr. Every picture is drawn opaque.
+// beside it, as "Front_Gangster@2x.bmp", read anew with it). A file that is missing, holds no
+// picture or is far too big to be one leaves the game running with the built-in picture of its
+// role, and is reported once on stderr. Every picture is drawn opaque.
 class QtPictures : public PictureLoader {
 public:
-    // No picture of this game comes near this size; a bigger file is not even read.
-
     // Run-time pictures are media paths in `appFolder` (see MediaPath.h).
     explicit QtPictures(std::string appFolder) : appFolder_(std::move(appFolder)) {}
 
@@ -94,4 +66,4 @@ QImage decodePicture(const QByteArray& bytes);
 // its own.
 std::string applicationFolder();
 
-}  // namespace vq::view
+}  // namespace vq::desktop

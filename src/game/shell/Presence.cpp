@@ -1,0 +1,22 @@
+#include "shell/Presence.h"
+
+#include "shell/GameClock.h"
+#include "shell/Screen.h"
+
+namespace vq {
+
+void Presence::setPlayerAway(bool away) {
+    playerAway_ = away;
+    apply();
+}
+
+void Presence::setOnView(const Screen* screen) {
+    waitingOnView_ = screen != nullptr && screen->loaded() && screen->design().waitsForPlayer;
+    apply();
+}
+
+void Presence::apply() {
+    clock_.setAway(playerAway_ && waitingOnView_);
+}
+
+}  // namespace vq
