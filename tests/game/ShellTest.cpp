@@ -235,41 +235,42 @@ TEST_F(ShellTest, InformationBoxesFromEveryScreen) {
     }
 }
 
+// A game started, with its clock on a fake wall and the player's presence kept by the game's
+// rule, as a host keeps it.
+struct PresenceGame {
+    fakes::FakePlatform fake;
+    Game game{fake.platform};
+    fakes::FakeWallClock wall;
+    GameClock clock{game.scheduler(), wall};
+    Presence presence{clock};
+    PresenceGame() { game.shell().start(); }
+    bool paused() { return game.scheduler().paused(); }
+};
+
 // The player away stops game time only on the round, and only while it is on view: on every
 // other screen the credits and the ticker go on; a round that comes on view while the player is
 // away waits at once; and the pause ends with the round, whatever the player does.
 TEST(PresenceTest, OnlyTheRoundOnViewWaitsForThePlayer) {
     for (ScreenId id : kAllScreens) {
         SCOPED_TRACE(std::string(screenName(id)));
-        fakes::FakePlatform fake;
-        Game game{fake.platform};
-        fakes::FakeWallClock wall;
-        GameClock clock{game.scheduler(), wall};
-        Presence presence{clock};
-        game.shell().start();
-        fakes::walkTo(game, id);
-        presence.setOnView(&game.screen(id));
-        presence.setPlayerAway(true);
-        const bool waits = id == ScreenId::Round;
-        EXPECT_EQ(game.scheduler().paused(), waits);
-        presence.setPlayerAway(false);
-        EXPECT_FALSE(game.scheduler().paused());
+        PresenceGame g;
+        fakes::walkTo(g.game, id);
+        g.presence.setOnView(&g.game.screen(id));
+        g.presence.setPlayerAway(true);
+        EXPECT_EQ(g.paused(), id == ScreenId::Round);
+        g.presence.setPlayerAway(false);
+        EXPECT_FALSE(g.paused());
     }
-    fakes::FakePlatform fake;
-    Game game{fake.platform};
-    fakes::FakeWallClock wall;
-    GameClock clock{game.scheduler(), wall};
-    Presence presence{clock};
-    game.shell().start();
-    presence.setOnView(&game.screen(ScreenId::Title));
-    presence.setPlayerAway(true);
-    game.screen(ScreenId::Title).clickButton("cmdPlay");
-    presence.setOnView(&game.screen(ScreenId::Round));
-    EXPECT_TRUE(game.scheduler().paused());
-    game.screen(ScreenId::Round).chooseMenuItem("mnuBackItem");
-    presence.setOnView(&game.screen(ScreenId::Title));
-    EXPECT_FALSE(game.scheduler().paused());
-    EXPECT_TRUE(presence.playerAway());
+    PresenceGame g;
+    g.presence.setOnView(&g.game.screen(ScreenId::Title));
+    g.presence.setPlayerAway(true);
+    g.game.screen(ScreenId::Title).clickButton("cmdPlay");
+    g.presence.setOnView(&g.game.screen(ScreenId::Round));
+    EXPECT_TRUE(g.paused());
+    g.game.screen(ScreenId::Round).chooseMenuItem("mnuBackItem");
+    g.presence.setOnView(&g.game.screen(ScreenId::Title));
+    EXPECT_FALSE(g.paused());
+    EXPECT_TRUE(g.presence.playerAway());
 }
 
 TEST_F(ShellTest, GameTimeStandsStillWhileABoxIsOpen) {
