@@ -77,22 +77,46 @@ foreach(name BackGroundMusic.wav SNM.wav SNM2.wav "Star Wars.wav" gunshot2.wav
     list(APPEND VQ_SOUNDS "${CMAKE_BINARY_DIR}/Sounds/${name}")
 endforeach()
 
-add_custom_command(
-    OUTPUT ${VQ_RUNTIME_PICTURES} ${VQ_RUNTIME_RENDITIONS} ${VQ_BUILTIN_PICTURES}
-           ${VQ_LARGE_PICTURES} ${VQ_SCALABLE_ICON}
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-            $<TARGET_FILE:vq_picgen> ${CMAKE_BINARY_DIR}
-    DEPENDS vq_picgen
-    COMMENT "Drawing the game's pictures"
-    VERBATIM)
+# A build may take the pictures and sounds another build has made, rather than draw and compose
+# them again (./check's sanitizer build takes the main build's: its own generators, built with
+# the sanitizers, took minutes to make the same files).
+set(VQ_ASSETS_FROM "" CACHE PATH "A build folder whose generated pictures and sounds to copy")
+if(VQ_ASSETS_FROM)
+    add_custom_command(
+        OUTPUT ${VQ_RUNTIME_PICTURES} ${VQ_RUNTIME_RENDITIONS} ${VQ_BUILTIN_PICTURES}
+               ${VQ_LARGE_PICTURES} ${VQ_SCALABLE_ICON}
+        COMMAND ${CMAKE_COMMAND} -E copy_directory ${VQ_ASSETS_FROM}/Pictures
+                ${CMAKE_BINARY_DIR}/Pictures
+        COMMAND ${CMAKE_COMMAND} -E copy_directory ${VQ_ASSETS_FROM}/builtin
+                ${CMAKE_BINARY_DIR}/builtin
+        DEPENDS ${VQ_ASSETS_FROM}/builtin/title.bmp
+        COMMENT "Copying the game's pictures from ${VQ_ASSETS_FROM}"
+        VERBATIM)
+    add_custom_command(
+        OUTPUT ${VQ_SOUNDS}
+        COMMAND ${CMAKE_COMMAND} -E copy_directory ${VQ_ASSETS_FROM}/Sounds
+                ${CMAKE_BINARY_DIR}/Sounds
+        DEPENDS ${VQ_ASSETS_FROM}/Sounds/gunshot2.wav
+        COMMENT "Copying the game's sounds from ${VQ_ASSETS_FROM}"
+        VERBATIM)
+else()
+    add_custom_command(
+        OUTPUT ${VQ_RUNTIME_PICTURES} ${VQ_RUNTIME_RENDITIONS} ${VQ_BUILTIN_PICTURES}
+               ${VQ_LARGE_PICTURES} ${VQ_SCALABLE_ICON}
+        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+                $<TARGET_FILE:vq_picgen> ${CMAKE_BINARY_DIR}
+        DEPENDS vq_picgen
+        COMMENT "Drawing the game's pictures"
+        VERBATIM)
 
-add_custom_command(
-    OUTPUT ${VQ_SOUNDS}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-            $<TARGET_FILE:vq_soundgen> ${CMAKE_BINARY_DIR}
-    DEPENDS vq_soundgen
-    COMMENT "Composing the game's music and sounds"
-    VERBATIM)
+    add_custom_command(
+        OUTPUT ${VQ_SOUNDS}
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+                $<TARGET_FILE:vq_soundgen> ${CMAKE_BINARY_DIR}
+        DEPENDS vq_soundgen
+        COMMENT "Composing the game's music and sounds"
+        VERBATIM)
+endif()
 
 add_custom_target(vq_assets ALL DEPENDS ${VQ_RUNTIME_PICTURES} ${VQ_RUNTIME_RENDITIONS}
                                        ${VQ_BUILTIN_PICTURES} ${VQ_LARGE_PICTURES}

@@ -14,7 +14,7 @@
 #include "desktop/QtBoxes.h"
 #include "desktop/QtPictures.h"
 #include "round/RoundLayout.h"
-#include "shell/ClockRandom.h"
+#include "time/ClockRandom.h"
 
 namespace vq {
 

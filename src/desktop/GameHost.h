@@ -12,10 +12,10 @@
 #include "Game.h"
 #include "desktop/Announcer.h"
 #include "desktop/X11Window.h"
-#include "shell/GameClock.h"
-#include "shell/Presence.h"
 #include "shell/Shell.h"
-#include "shell/WallClock.h"
+#include "time/GameClock.h"
+#include "time/Presence.h"
+#include "time/WallClock.h"
 
 class QWidget;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Accessible.h"
+#include "view/Accessible.h"
 
 namespace vq::desktop {
 

@@ -5,14 +5,14 @@
 #include <QRect>
 #include <QString>
 
-#include "shell/Appearance.h"
 #include "shell/Controls.h"
 #include "shell/Geometry.h"
+#include "view/Appearance.h"
 
 namespace vq::desktop {
 
 // How the screens' plain values turn into Qt's, by the rules every view shares
-// (shell/Appearance.h): twips into device-independent pixels, the system colours into the
+// (view/Appearance.h): twips into device-independent pixels, the system colours into the
 // classic desktop's, the described fonts into the faces we embed.
 
 // A place in twips as a rectangle of (device-independent) pixels.

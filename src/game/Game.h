@@ -2,8 +2,8 @@
 
 #include "round/Module1.h"
 #include "shell/Platform.h"
-#include "shell/Scheduler.h"
 #include "shell/Shell.h"
+#include "time/Scheduler.h"
 
 namespace vq {
 

@@ -17,7 +17,7 @@
 #include "WindowFixture.h"
 #include "desktop/Announcer.h"
 #include "desktop/ViewStyle.h"
-#include "shell/Accessible.h"
+#include "view/Accessible.h"
 
 namespace vq::desktop {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/WallClock.h"
+#include "time/WallClock.h"
 
 namespace vq::fakes {
 

@@ -8,8 +8,8 @@
 
 #include "GameFixture.h"
 #include "round/RoundLayout.h"
-#include "shell/Announcements.h"
 #include "shell/Shell.h"
+#include "view/Announcements.h"
 
 // Keyboard play as a player who cannot see plays it: by the places' sounds, with speech that
 // keeps up with the round.

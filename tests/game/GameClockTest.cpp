@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "FakeWallClock.h"
-#include "shell/GameClock.h"
-#include "shell/Timer.h"
+#include "time/GameClock.h"
+#include "time/Timer.h"
 
 namespace vq {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "GameFixture.h"
 #include "history/HistoryTexts.h"
-#include "shell/Accessible.h"
+#include "view/Accessible.h"
 
 namespace vq {
 namespace {
@@ -57,9 +57,10 @@ TEST_F(HistoryTest, PageOneIsHeadedByItsName) {
     });
     ASSERT_NE(heading, items.end());
     EXPECT_EQ(heading->name, "Orvando Vescarro");
-    EXPECT_EQ(std::count_if(items.begin(), items.end(),
-                            [](const AccessibleItem& i) { return i.role == AccessibleRole::Heading; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(items.begin(), items.end(),
+                      [](const AccessibleItem& i) { return i.role == AccessibleRole::Heading; }),
+        1);
 }
 
 // Each text was written for its label's size; these are the lengths the pages were laid out

@@ -6,8 +6,8 @@
 
 #include "GameFixture.h"
 #include "round/RoundLayout.h"
-#include "shell/Accessible.h"
-#include "shell/Announcements.h"
+#include "view/Accessible.h"
+#include "view/Announcements.h"
 
 namespace vq {
 namespace {

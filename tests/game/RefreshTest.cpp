@@ -9,7 +9,7 @@
 #include "GameFixture.h"
 #include "round/RoundLayout.h"
 #include "shell/Form.h"
-#include "shell/Scheduler.h"
+#include "time/Scheduler.h"
 
 namespace vq {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "GameFixture.h"
 #include "round/RoundLayout.h"
-#include "shell/Accessible.h"
+#include "view/Accessible.h"
 
 namespace vq {
 namespace {

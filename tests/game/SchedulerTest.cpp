@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/Scheduler.h"
-#include "shell/Timer.h"
+#include "time/Scheduler.h"
+#include "time/Timer.h"
 
 namespace vq {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "FakeWallClock.h"
 #include "GameFixture.h"
-#include "shell/GameClock.h"
-#include "shell/Presence.h"
 #include "shell/Texts.h"
+#include "time/GameClock.h"
+#include "time/Presence.h"
 
 namespace vq {
 namespace {

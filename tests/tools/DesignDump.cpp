@@ -12,7 +12,7 @@
 #include "FakePlatform.h"
 #include "Game.h"
 #include "GameFixture.h"
-#include "shell/Accessible.h"
+#include "view/Accessible.h"
 
 namespace {
 

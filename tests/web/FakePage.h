@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/WallClock.h"
+#include "time/WallClock.h"
 #include "web/host/Page.h"
 
 namespace vq::web::fakes {

@@ -18,8 +18,8 @@
 #include "FakePlatform.h"
 #include "Game.h"
 #include "WalkTo.h"
-#include "shell/Appearance.h"
 #include "shell/Controls.h"
+#include "view/Appearance.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "round/PlaceCues.h"
 #include "round/RoundLayout.h"
-#include "shell/Scheduler.h"
+#include "time/Scheduler.h"
 
 namespace vq {
 

@@ -12,7 +12,7 @@
 
 #include "shell/Controls.h"
 #include "shell/Platform.h"
-#include "shell/Timer.h"
+#include "time/Timer.h"
 
 namespace vq {
 

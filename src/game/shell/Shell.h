@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "shell/Announcements.h"
 #include "shell/Platform.h"
-#include "shell/Scheduler.h"
 #include "shell/Screen.h"
+#include "time/Scheduler.h"
+#include "view/Announcements.h"
 
 namespace vq {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Scheduler.h"
+#include "time/Scheduler.h"
 #include "web/host/MediaFacts.h"
 #include "web/host/PageEvents.h"
 #include "web/host/ScreenView.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "round/RoundLayout.h"
-#include "shell/Accessible.h"
 #include "shell/Screen.h"
+#include "view/Accessible.h"
 #include "web/host/WebPictures.h"
 
 namespace vq::web {

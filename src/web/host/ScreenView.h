@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/Appearance.h"
 #include "shell/Controls.h"
 #include "shell/Geometry.h"
+#include "view/Appearance.h"
 
 namespace vq {
 class Screen;

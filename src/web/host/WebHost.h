@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Game.h"
-#include "shell/GameClock.h"
-#include "shell/Presence.h"
 #include "shell/Shell.h"
-#include "shell/WallClock.h"
+#include "time/GameClock.h"
+#include "time/Presence.h"
+#include "time/WallClock.h"
 #include "web/host/PageEvents.h"
 #include "web/host/ScreenView.h"
 

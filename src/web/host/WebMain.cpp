@@ -12,10 +12,10 @@
 
 #include "Game.h"
 #include "history/InfoPage.h"
-#include "shell/ClockRandom.h"
 #include "shell/Geometry.h"
 #include "shell/ScreenTable.h"
-#include "shell/WallClock.h"
+#include "time/ClockRandom.h"
+#include "time/WallClock.h"
 #include "web/host/JsPage.h"
 #include "web/host/MediaFacts.h"
 #include "web/host/MediaManifest.h"

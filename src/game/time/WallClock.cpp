@@ -1,4 +1,4 @@
-#include "shell/WallClock.h"
+#include "time/WallClock.h"
 
 #include <chrono>
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <optional>
 
-#include "shell/Scheduler.h"
-#include "shell/WallClock.h"
+#include "time/Scheduler.h"
+#include "time/WallClock.h"
 
 namespace vq {
 

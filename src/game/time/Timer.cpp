@@ -1,4 +1,4 @@
-#include "shell/Timer.h"
+#include "time/Timer.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "shell/Accessible.h"
+#include "view/Accessible.h"
 
 #include <algorithm>
 #include <string_view>
@@ -48,14 +48,14 @@ std::vector<AccessibleItem> accessibleItems(const Form& form) {
             case ControlKind::Label: {
                 const auto& label = static_cast<const Label&>(*control);
                 if (label.visible() && !label.caption().empty() && !namesAMeter(form, label)) {
-                    items.push_back(AccessibleItem{label.name(),
-                                                   label.heading() ? AccessibleRole::Heading
-                                                                   : AccessibleRole::Text,
-                                                   label.caption(),
-                                                   label.rect(),
-                                                   0,
-                                                   0,
-                                                   {}});
+                    items.push_back(AccessibleItem{
+                        label.name(),
+                        label.heading() ? AccessibleRole::Heading : AccessibleRole::Text,
+                        label.caption(),
+                        label.rect(),
+                        0,
+                        0,
+                        {}});
                 }
                 break;
             }

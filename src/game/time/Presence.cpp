@@ -1,7 +1,7 @@
-#include "shell/Presence.h"
+#include "time/Presence.h"
 
-#include "shell/GameClock.h"
 #include "shell/Screen.h"
+#include "time/GameClock.h"
 
 namespace vq {
 

@@ -1,4 +1,4 @@
-#include "shell/Announcements.h"
+#include "view/Announcements.h"
 
 #include <algorithm>
 #include <array>

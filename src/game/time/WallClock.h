@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Scheduler.h"
+#include "time/Scheduler.h"
 
 namespace vq {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Scheduler.h"
+#include "time/Scheduler.h"
 
 namespace vq {
 

@@ -1,4 +1,4 @@
-#include "shell/ClockRandom.h"
+#include "time/ClockRandom.h"
 
 #include <chrono>
 

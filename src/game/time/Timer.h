@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/Scheduler.h"
+#include "time/Scheduler.h"
 
 namespace vq {
 

@@ -1,4 +1,4 @@
-#include "shell/Appearance.h"
+#include "view/Appearance.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "shell/GameClock.h"
+#include "time/GameClock.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/Scheduler.h"
+#include "time/Scheduler.h"
 
 #include <algorithm>
 #include <limits>
