@@ -56,6 +56,8 @@ MILESTONES = {"60 seconds left.": 30, "30 seconds left.": 60, "10 seconds left."
 LAST_FIVE = ("5.", "4.", "3.", "2.", "1.")
 # A report is news for a second after it falls due; the way to Orca may add a little.
 LAG_LIMIT = 1.2
+# How far apart two events the game sends together may reach two listeners of the bus.
+BUS_SKEW = 0.15
 # How many gangsters the player lets fire once before shooting them: hits taken, and told.
 SPARED = 2
 SCORE = re.compile(r"^Score (\d+)\.$")
@@ -478,7 +480,10 @@ def round_report(speech, street, end, enter, presses, orca_enter):
                 # From the meter's last change, which it must tell.
                 n = int(HEALTH.match(part).group(1))
                 healths.append((at, n))
-                now = next(((t, v) for t, v in reversed(meter) if t <= at), None)
+                # The meter's change and the notice leave the game together, in one update of
+                # its windows; which of the two the bus brings its listener first is the bus's
+                # to decide, a few tens of milliseconds either way on a busy machine.
+                now = next(((t, v) for t, v in reversed(meter) if t <= at + BUS_SKEW), None)
                 note = (("the meter never changed", 99.0, False) if now is None else
                         (f"meter {now[1]} at {now[0]:.2f}", at - now[0],
                          now[1] == n and at - now[0] <= LAG_LIMIT))
