@@ -1,9 +1,6 @@
 #include "desktop/GameHost.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <algorithm>
 
 #include "desktop/ScreenWindow.h"
 

@@ -1,6 +1,5 @@
 #include "web/host/WebHost.h"
 
-#include <algorithm>
 #include <type_traits>
 
 #include "web/host/Page.h"
