@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace vq::desktop {
@@ -25,6 +26,12 @@ QIcon overflowArrows(bool down, const QColor& colour) {
     return QIcon(pixmap);
 }
 
+// The focus ring's colour on a button of `face`: near black on a light face, near white on a
+// dark one, so that it stands at well over 3:1 from both the face and the border it covers.
+QColor ringColour(const QColor& face) {
+    return face.lightnessF() >= 0.5 ? QColor(0, 32, 96) : QColor(255, 236, 140);
+}
+
 }  // namespace
 
 QIcon GameStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
@@ -36,6 +43,25 @@ QIcon GameStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
                               palette.color(QPalette::ButtonText));
     }
     return QProxyStyle::standardIcon(which, option, widget);
+}
+
+void GameStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                            const QWidget* widget) const {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element != CE_PushButton || !(option->state & State_HasFocus)) {
+        return;
+    }
+    // Over the button's own border and the pixel inside it, square, whole pixels only.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const QColor ring = ringColour(option->palette.color(QPalette::Button));
+    const QRect r = option->rect;
+    constexpr int kWidth = 2;
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), kWidth), ring);
+    painter->fillRect(QRect(r.left(), r.bottom() - kWidth + 1, r.width(), kWidth), ring);
+    painter->fillRect(QRect(r.left(), r.top(), kWidth, r.height()), ring);
+    painter->fillRect(QRect(r.right() - kWidth + 1, r.top(), kWidth, r.height()), ring);
+    painter->restore();
 }
 
 }  // namespace vq::desktop

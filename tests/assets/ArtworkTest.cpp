@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The generated pictures, as the build wrote them into VQ_ASSET_DIR.
@@ -159,7 +160,8 @@ TEST_P(PictureFileTest, HasItsFormatAndSizeInEveryRendition) {
             expectHeader(asset("Pictures/" + rendition(picture.runtime, scale)), picture, scale);
         }
     }
-    EXPECT_FALSE(QFile::exists(asset("builtin/" + rendition(picture.builtIn, picture.largest + 1))));
+    EXPECT_FALSE(
+        QFile::exists(asset("builtin/" + rendition(picture.builtIn, picture.largest + 1))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureFileTest, testing::ValuesIn(kPictures),
@@ -283,6 +285,102 @@ TEST(ArtworkTest, GangstersSitSeamlesslyInTheirOpenings) {
                     EXPECT_GT(flash, 6 * scale * scale);
                 }
             }
+        }
+    }
+}
+
+// WCAG's relative luminance of a colour, and the contrast ratio of two luminances.
+double relativeLuminance(QRgb c) {
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+double contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// A player with low vision must tell a gangster from the opening he stands in: his figure (the
+// pixels of his picture unlike the empty street there) stands out at 3:1 or more from what is
+// behind it (the street's pixels at the same places), median against median, in every rendition,
+// built-in and the run-time files alike, idle and firing.
+TEST(ArtworkTest, GangstersStandOutFromTheirOpeningsAtThreeToOne) {
+    const std::pair<const char*, const char*> runTime[] = {
+        {"front_gangster", "Front_Gangster"},
+        {"bottom_left_gangster", "Bottom_Left_Gangster"},
+        {"top_left_gangster", "Top_Left_Gangster"},
+        {"top_right_gangster", "Top_Right_Gangster"},
+    };
+    for (int scale : {1, 2, 3, 4}) {
+        const QImage street(asset(rendition("builtin/street.bmp", scale)));
+        ASSERT_FALSE(street.isNull());
+        for (const Place& place : kPlaces) {
+            const auto file =
+                std::find_if(std::begin(runTime), std::end(runTime),
+                             [&](const auto& r) { return std::string(r.first) == place.picture; });
+            ASSERT_NE(file, std::end(runTime));
+            for (const char* variant : {"", "_shooting"}) {
+                const QString builtIn = QString("builtin/%1%2.bmp").arg(place.picture, variant);
+                const QString shipped =
+                    QString("Pictures/%1%2.bmp").arg(file->second, *variant ? "_Shooting" : "");
+                for (const QString& name : {builtIn, shipped}) {
+                    SCOPED_TRACE(std::string(place.name) + " " +
+                                 rendition(name, scale).toStdString());
+                    const QImage figure(asset(rendition(name, scale)));
+                    ASSERT_EQ(figure.size(), place.box.size() * scale);
+                    const QPoint origin = place.box.topLeft() * scale;
+                    std::vector<double> man;
+                    std::vector<double> behind;
+                    for (int y = 0; y < figure.height(); ++y) {
+                        for (int x = 0; x < figure.width(); ++x) {
+                            const QRgb own = figure.pixel(x, y);
+                            const QRgb there = street.pixel(origin + QPoint(x, y));
+                            if (distance(own, there) > 30) {
+                                man.push_back(relativeLuminance(own));
+                                behind.push_back(relativeLuminance(there));
+                            }
+                        }
+                    }
+                    const double ratio = contrast(median(man), median(behind));
+                    EXPECT_GE(ratio, 3.0)
+                        << "the man " << median(man) << ", behind him " << median(behind);
+                }
+            }
+        }
+    }
+}
+
+// The round's red health squares (pure red, drawn by the game at 352 + 24 i, 16, 17 x 17) stand
+// out at 3:1 or more from the street right around them, in every rendition of the street.
+TEST(ArtworkTest, HealthSquaresStandOutFromTheStreetAtThreeToOne) {
+    const double red = relativeLuminance(qRgb(255, 0, 0));
+    for (int scale : {1, 2, 3, 4}) {
+        const QImage street(asset(rendition("builtin/street.bmp", scale)));
+        ASSERT_EQ(street.size(), QSize(892, 530) * scale);
+        for (int pip = 0; pip < 10; ++pip) {
+            SCOPED_TRACE(QString("square %1 at %2x").arg(pip).arg(scale).toStdString());
+            const QRect square(QPoint(352 + 24 * pip, 16) * scale, QSize(17, 17) * scale);
+            const QRect around = square.adjusted(-1, -1, 1, 1);  // the pixels touching it
+            std::vector<double> ring;
+            for (int y = around.top(); y <= around.bottom(); ++y) {
+                for (int x = around.left(); x <= around.right(); ++x) {
+                    if (!square.contains(x, y)) {
+                        ring.push_back(relativeLuminance(street.pixel(x, y)));
+                    }
+                }
+            }
+            EXPECT_GE(contrast(red, median(ring)), 3.0) << "the street around it " << median(ring);
         }
     }
 }

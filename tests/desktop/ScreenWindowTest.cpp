@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,6 +209,59 @@ TEST_F(ScreenWindowTest, AButtonHasTheFocusAfterMenusAreLeftByEscape) {
                                            ? QApplication::focusWidget()->metaObject()->className()
                                            : "nothing");
         EXPECT_EQ(button->window(), w);
+    }
+}
+
+// WCAG's relative luminance of a colour, and the contrast of two.
+double luminanceOf(QRgb c) {
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+double contrastOf(QRgb a, QRgb b) {
+    const double la = luminanceOf(a);
+    const double lb = luminanceOf(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The button with the focus wears a ring that a player with weak eyes finds: at least two
+// pixels wide all around it, each pixel of it at 3:1 or more against the same pixel unfocused.
+TEST_F(ScreenWindowTest, TheFocusedButtonWearsARingAtThreeToOne) {
+    for (ScreenId id : {ScreenId::Title, ScreenId::Info2}) {
+        reach(id);
+        ScreenWindow* w = window(id);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        for (const ButtonDesign& b : game.screen(id).design().buttons) {
+            if (!b.enabled) {
+                continue;
+            }
+            SCOPED_TRACE(b.name);
+            QPushButton* button = w->button(b.name);
+            ASSERT_NE(button, nullptr);
+            w->clientArea()->setFocus();
+            ASSERT_FALSE(button->hasFocus());
+            const QImage plain = button->grab().toImage();
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(button->hasFocus());
+            const QImage focused = button->grab().toImage();
+            ASSERT_EQ(plain.size(), focused.size());
+            const int dpr = static_cast<int>(std::lround(plain.devicePixelRatio()));
+            // The two outermost pixels across the middle of each side.
+            const int cx = plain.width() / 2;
+            const int cy = plain.height() / 2;
+            for (int i = 0; i < 2 * dpr; ++i) {
+                const QPoint edge[] = {
+                    {cx, i}, {cx, plain.height() - 1 - i}, {i, cy}, {plain.width() - 1 - i, cy}};
+                for (const QPoint& at : edge) {
+                    EXPECT_GE(contrastOf(plain.pixel(at), focused.pixel(at)), 3.0)
+                        << "at " << at.x() << "," << at.y() << ": " << std::hex << plain.pixel(at)
+                        << " unfocused, " << focused.pixel(at) << " focused";
+                }
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "desktop/GameFonts.h"
+#include "desktop/GameStyle.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     qputenv("QT_SCALE_FACTOR", VQ_SCALE_FACTOR);
 #endif
     QApplication app(argc, argv);
+    QApplication::setStyle(new vq::desktop::GameStyle);  // as the game has it
     QApplication::setQuitOnLastWindowClosed(false);
     vq::desktop::loadGameFonts();
     ::testing::InitGoogleTest(&argc, argv);

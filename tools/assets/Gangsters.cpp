@@ -480,9 +480,9 @@ void muzzleFlash(QPainter& p, QPointF at, QPointF direction, double size, QRectF
     p.drawEllipse(at, size * 0.24, size * 0.24);
 }
 
-const Outfit kFrontOutfit{QColor(84, 88, 104),
-                          QColor(150, 154, 170, 150),
-                          QColor(30, 30, 34),
+const Outfit kFrontOutfit{QColor(122, 128, 150),
+                          QColor(182, 186, 204, 150),
+                          QColor(92, 90, 96),
                           QColor(120, 120, 124),
                           QColor(150, 30, 36),
                           QColor(222, 178, 146),
@@ -490,9 +490,9 @@ const Outfit kFrontOutfit{QColor(84, 88, 104),
                           false,
                           true,
                           1.0};
-const Outfit kAlleyOutfit{QColor(150, 116, 76),
+const Outfit kAlleyOutfit{QColor(188, 148, 98),
                           QColor(0, 0, 0, 0),
-                          QColor(70, 52, 40),
+                          QColor(118, 90, 68),
                           QColor(24, 20, 18),
                           QColor(40, 70, 120),
                           QColor(214, 170, 134),
@@ -500,7 +500,7 @@ const Outfit kAlleyOutfit{QColor(150, 116, 76),
                           true,
                           false,
                           1.2};
-const Outfit kUpperOutfit{QColor(112, 82, 60),
+const Outfit kUpperOutfit{QColor(156, 116, 86),
                           QColor(170, 140, 110, 140),
                           QColor(128, 126, 120),
                           QColor(30, 30, 30),
@@ -510,7 +510,7 @@ const Outfit kUpperOutfit{QColor(112, 82, 60),
                           false,
                           false,
                           0.8};
-const Outfit kLowerOutfit{QColor(64, 70, 68),
+const Outfit kLowerOutfit{QColor(112, 124, 120),
                           QColor(170, 176, 170, 150),
                           QColor(184, 178, 164),
                           QColor(24, 22, 22),
@@ -552,7 +552,7 @@ void alleyMan(QPainter& p, bool shooting, QRectF picture) {
     const Outfit& o = kAlleyOutfit;
     const double cx = 23;
     const double top = 3;
-    legs(p, cx, top + 86, top + 124, QColor(52, 48, 50), QColor(0, 0, 0, 0), o.spats);
+    legs(p, cx, top + 86, top + 124, QColor(96, 90, 94), QColor(0, 0, 0, 0), o.spats);
     jacket(p, cx, top + 30, top + 92, o);
     // Left hand in the coat pocket.
     arm(p, QPointF(cx - 13.5, top + 33), QPointF(cx - 15.5, top + 52), QPointF(cx - 11, top + 62),

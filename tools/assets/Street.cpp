@@ -710,12 +710,12 @@ void hydrant(QPainter& p, double x, double base) {
 }  // namespace
 
 QColor openingColour() {
-    return QColor(26, 32, 58);
+    return QColor(8, 10, 20);
 }
 
 QColor alleyColour(double y) {
     if (y < 346) {
-        return mix(QColor(26, 25, 34), QColor(32, 30, 40), (y - 170) / 176);
+        return mix(QColor(10, 10, 14), QColor(14, 13, 18), (y - 170) / 176);
     }
     if (y < 349) {
         return QColor(78, 66, 56);  // cap of the fence
@@ -729,7 +729,7 @@ QColor alleyColour(double y) {
         if (f > 0.84) {
             return QColor(24, 20, 22);
         }
-        const QColor base = scaled(QColor(58, 48, 42), tones[plank % 10]);
+        const QColor base = scaled(QColor(34, 28, 25), tones[plank % 10]);
         return mix(scaled(base, 1.08), scaled(base, 0.9), f);
     }
     if (y < kAlleyBack) {
@@ -899,6 +899,17 @@ QImage street(int scale) {
     lamppost(p, 420, 506, 244);
     dustbin(p, 546, 470);
     hydrant(p, 660, 500);
+
+    // A dark frame where each of the round's ten red health squares sits, so that a square
+    // stands out from the evening sky even to weak eyes, and a lost one leaves its frame empty.
+    const QColor frame(28, 20, 24);
+    for (int pip = 0; pip < kHealthSquares; ++pip) {
+        const QRectF square(kHealthLeft + kHealthStep * pip, kHealthTop, kHealthSize, kHealthSize);
+        p.fillRect(QRectF(square.left() - 1, square.top() - 1, kHealthSize + 2, 1), frame);
+        p.fillRect(QRectF(square.left() - 1, square.bottom(), kHealthSize + 2, 1), frame);
+        p.fillRect(QRectF(square.left() - 1, square.top(), 1, kHealthSize), frame);
+        p.fillRect(QRectF(square.right(), square.top(), 1, kHealthSize), frame);
+    }
     p.end();
     return image;
 }

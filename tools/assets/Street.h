@@ -17,6 +17,14 @@ inline constexpr QRect kAlley{467, 326, 59, 131};       // the alley between the
 inline constexpr QRect kUpperWindow{576, 110, 46, 88};  // upper window, right building
 inline constexpr QRect kRightDoor{736, 323, 57, 132};   // doorway of the right building
 
+// Where the round draws its ten health squares over the street, in pixels: a 17-pixel square
+// every 24 pixels from (352, 16).
+inline constexpr int kHealthSquares = 10;
+inline constexpr int kHealthLeft = 352;
+inline constexpr int kHealthTop = 16;
+inline constexpr int kHealthSize = 17;
+inline constexpr int kHealthStep = 24;
+
 // The dark room behind every open doorway and window.
 QColor openingColour();
 
