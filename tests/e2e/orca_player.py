@@ -284,6 +284,17 @@ def play_by_ear(speech, out):
     checks.append(("key 4 pressed while the title still says key 2's name is named all the same",
                    any(f"{PLACES[3]}, key 4." in t for t in named), named))
     at = len(speech.said) - 1
+    # The same key again: the same words are news again, and said again.
+    time.sleep(speaking_time(f"{PLACES[3]}, key 4."))
+    key("4")
+    deadline = time.monotonic() + 3
+    again = []
+    while time.monotonic() < deadline and not any(f"{PLACES[3]}, key 4." in t for t in again):
+        time.sleep(0.05)
+        again = [t for _, t, echo in speech.read()[at + 1:] if not echo]
+    checks.append(("key 4 pressed again has its place named again",
+                   any(f"{PLACES[3]}, key 4." in t for t in again), again))
+    at = len(speech.said) - 1
 
     # Tab through the title's buttons and back to "Play the Game", and play.
     for name in ("Skip the Game", "Quit", "Play the Game"):

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
 #include "title/TitleScreen.h"
+#include "view/Accessible.h"
 
 namespace vq {
 namespace {
@@ -81,6 +83,27 @@ TEST_F(TitleTest, TheTickCountStopsAtItsLimit) {
     advance(kTick);
     EXPECT_EQ(title().tickCount(), 32767);
     EXPECT_EQ(title().creditStep(), step % 5 + 1);  // the credits go on all the same
+}
+
+// A reader meets the sign as a sighted player reads it, "Vescarro's" then "Quorvane", though
+// the small word is painted over the large one after it.
+TEST_F(TitleTest, TheSignReadsVescarrosQuorvane) {
+    const Form& form = *screen(ScreenId::Title).form();
+    std::vector<std::string> read;
+    for (const AccessibleItem& item : accessibleItems(form)) {
+        if (item.role == AccessibleRole::Text) {
+            read.push_back(item.name);
+        }
+    }
+    const std::vector<std::string> sign = {"Vescarro's", "Quorvane", kTitle};
+    EXPECT_EQ(read, sign);
+    // Painted as before: the small word last, over the large one.
+    const auto painted = [&form](const char* name) {
+        return std::find_if(form.controls().begin(), form.controls().end(),
+                            [name](const auto& c) { return c->name() == name; }) -
+               form.controls().begin();
+    };
+    EXPECT_LT(painted("Label3"), painted("Label2"));
 }
 
 }  // namespace

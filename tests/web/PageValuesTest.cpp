@@ -63,6 +63,7 @@ ScreenView screenWith(const std::string& text) {
     s.menus = {{"mnuMenu", {"Menu", 0}, {{"mnuExit", {text, 1}, false, true}}}};
     s.buttons = {{"cmdPlay", {text, -1}, {200, 328, 65, 25}, true, 2, "Start a round"}};
     s.controls = {label("lblScore", text), shape("shpHealth(9)"), image("imgFEnemy")};
+    s.readingOrder = {2, 0, 1};
     s.meters = {{"Health", text, 7, 10, "7 of 10"}};
     return s;
 }
@@ -96,6 +97,7 @@ TEST(PageValuesTest, AScreenReachesThePageWithEveryValue) {
              "picture": {"url": "builtin/front_gangster.png",
                          "url2x": "builtin/front_gangster@2x.png", "w": 57, "h": 132},
              "action": "shoot", "actionLabel": "Shoot: A gangster"}],
+        "readingOrder": [2, 0, 1],
         "meters": [{"key": "Health", "name": "Game", "value": 7, "maximum": 10,
                     "valueText": "7 of 10"}]
 })json");

@@ -386,8 +386,20 @@ await step('the music switch: the title music silent at once, kept for the tab, 
     await fresh.context.close();
 });
 
-await step('the focus shows on ">" after a click, never around the street; page 1 is headed by its name, the street says its health once; the help boxes pass axe-core', async () => {
+await step('the focus shows on ">" after a click, never around the street; the title\'s sign reads "Vescarro\'s Quorvane"; page 1 is headed by its name, the street says its health once; the help boxes pass axe-core', async () => {
     const { context, page, watching } = await open();
+    // A reader meets the sign's words in the page's order; the small word stays painted over
+    // the large one where they overlap.
+    const sign = await page.evaluate(() => {
+        const words = [...document.querySelectorAll('.window .client .label')].map((l) => l.textContent);
+        const small = document.querySelector('[data-name="Label2"]').getBoundingClientRect();
+        const large = document.querySelector('[data-name="Label3"]').getBoundingClientRect();
+        const x = (Math.max(small.left, large.left) + Math.min(small.right, large.right)) / 2;
+        const y = (Math.max(small.top, large.top) + Math.min(small.bottom, large.bottom)) / 2;
+        return { words, top: document.elementFromPoint(x, y)?.dataset.name };
+    });
+    equal(JSON.stringify(sign.words.slice(0, 2)), JSON.stringify(["Vescarro's", 'Quorvane']), "the title's sign in reading order");
+    equal(sign.top, 'Label2', "what is painted on top where the sign's words overlap");
     await page.click('[data-name="cmdSkip"]');
     await waitForScreen(page, 'frmInfo');
     equal(await focused(page), 'cmdForward', 'the focus on page 1');

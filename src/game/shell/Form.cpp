@@ -23,6 +23,22 @@ SoundPlayer& Form::addPlayer(std::unique_ptr<SoundPlayer> player) {
     return *players_.back();
 }
 
+void Form::readBefore(const Control& first, const Control& then) {
+    const auto indexOf = [this](const Control& c) {
+        const auto it = std::find_if(controls_.begin(), controls_.end(),
+                                     [&c](const auto& own) { return own.get() == &c; });
+        return static_cast<std::size_t>(it - controls_.begin());
+    };
+    const std::size_t moved = indexOf(first);
+    const std::size_t anchor = indexOf(then);
+    if (moved == controls_.size() || anchor == controls_.size() || moved == anchor) {
+        return;  // not this form's controls: nothing to order
+    }
+    readingOrder_.erase(std::find(readingOrder_.begin(), readingOrder_.end(), moved));
+    readingOrder_.insert(std::find(readingOrder_.begin(), readingOrder_.end(), anchor), moved);
+    touch();
+}
+
 const Control* Form::find(std::string_view name) const {
     for (const auto& c : controls_) {
         if (c->name() == name) {

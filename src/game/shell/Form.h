@@ -32,9 +32,17 @@ public:
         auto control = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *control;
         controls_.push_back(std::move(control));
+        readingOrder_.push_back(controls_.size() - 1);
         touch();  // a control that no view has drawn yet
         return ref;
     }
+
+    // The order in which a screen reader meets the controls: the painting order, but where the
+    // screen puts one before another (a small word painted over a large one it comes before).
+    // Indices into controls().
+    const std::vector<std::size_t>& readingOrder() const { return readingOrder_; }
+    // `first` is read just before `then`; both are this form's.
+    void readBefore(const Control& first, const Control& then);
 
     Timer& addTimer(std::string name, int interval, bool enabled, std::function<void()> onTick,
                     Timer::Kind kind = Timer::Kind::Periodic);
@@ -77,6 +85,7 @@ private:
     std::string backgroundDescription_;
     Color backColor_ = Color::of(SystemColor::ButtonFace);
     std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<std::size_t> readingOrder_;
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<SoundPlayer>> players_;
     struct Touched {

@@ -13,11 +13,13 @@ void TitleScreen::build(Form& form) {
     form.setBackColor(Color::of(SystemColor::ButtonShadow));
     form.setBackground(shell().platform().pictures.builtIn(kTitlePicture),
                        kTitlePictureDescription);
-    // The small "Vescarro's" overlaps the top-left part of the large "Quorvane".
-    form.add<Label>("Label3", TwipRect{1200, 600, 4455, 1095}, "Quorvane",
-                    FontDesign{"Papyrus", 36});
-    form.add<Label>("Label2", TwipRect{1320, 480, 1335, 255}, "Vescarro's",
-                    FontDesign{"OCRB", 8.25});
+    // The small "Vescarro's" overlaps the top-left part of the large "Quorvane", painted over
+    // it; a reader meets the sign as it is read, "Vescarro's" first.
+    const Label& quorvane = form.add<Label>("Label3", TwipRect{1200, 600, 4455, 1095}, "Quorvane",
+                                            FontDesign{"Papyrus", 36});
+    const Label& vescarros = form.add<Label>("Label2", TwipRect{1320, 480, 1335, 255}, "Vescarro's",
+                                             FontDesign{"OCRB", 8.25});
+    form.readBefore(vescarros, quorvane);
     lblText_ = &form.add<Label>("lblText", TwipRect{1320, 1920, 4095, 735}, kCaption,
                                 FontDesign{"MS Reference Serif", 14.25}, true, TextAlign::Center,
                                 Color::of(SystemColor::AppWorkspace));

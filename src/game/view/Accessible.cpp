@@ -43,7 +43,8 @@ std::vector<AccessibleItem> accessibleItems(const Form& form) {
             0,
             {}});
     }
-    for (const auto& control : form.controls()) {
+    for (const std::size_t index : form.readingOrder()) {
+        const auto& control = form.controls()[index];
         switch (control->kind()) {
             case ControlKind::Label: {
                 const auto& label = static_cast<const Label&>(*control);

@@ -34,8 +34,8 @@ struct AccessibleItem {
     bool operator==(const AccessibleItem&) const = default;
 };
 
-// The items of a loaded screen's surface, in the order they are drawn: the window's picture
-// first, then each visible label with its caption and each visible picture with what it
+// The items of a loaded screen's surface, in the order a reader meets them (Form::readingOrder):
+// the window's picture first, then each visible label with its caption and each visible picture with what it
 // shows; the shapes of a group read as one meter, whichever of them show. The label that
 // names a meter ("Health:" beside the health pips) is read as part of it ("Health: 7 of 10"),
 // not again on its own.

@@ -41,6 +41,10 @@ public:
         for (const std::string& name : s.readOnArrival) {
             t_.push(readOnArrival, t_.text(name));
         }
+        Value readingOrder = t_.array();
+        for (const int index : s.readingOrder) {
+            t_.push(readingOrder, t_.number(index));
+        }
         return object({{"name", t_.text(s.name)},
                        {"description", t_.text(s.description)},
                        {"readOnArrival", std::move(readOnArrival)},
@@ -53,6 +57,7 @@ public:
                        {"menus", std::move(menus)},
                        {"buttons", std::move(buttons)},
                        {"controls", std::move(controls)},
+                       {"readingOrder", std::move(readingOrder)},
                        {"meters", meters(s.meters)}});
     }
 

@@ -157,6 +157,11 @@ ScreenView viewOf(const Screen& screen) {
         }
     }
     view.controls = controlsOf(screen);
+    if (const Form* form = screen.form()) {
+        for (const std::size_t index : form->readingOrder()) {
+            view.readingOrder.push_back(static_cast<int>(index));
+        }
+    }
     view.meters = metersOf(screen);
     return view;
 }

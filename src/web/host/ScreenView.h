@@ -123,8 +123,10 @@ struct ScreenView {
     std::string backgroundDescription;
     bool crosshair = false;  // the round aims with a crosshair
     std::vector<MenuView> menus;
-    std::vector<ButtonView> buttons;  // in focus order: enabled ones first, by tab index
-    std::vector<ControlView> controls;
+    std::vector<ButtonView> buttons;    // in focus order: enabled ones first, by tab index
+    std::vector<ControlView> controls;  // in painting order
+    // The order in which a screen reader meets the controls: indices into `controls`.
+    std::vector<int> readingOrder;
     std::vector<MeterView> meters;
 };
 

@@ -339,11 +339,16 @@ export function showScreen(view) {
     }
     const controls = view.controls.map((control) => makeControl(control, view.name));
     const meters = new Map();
-    view.controls.forEach((control, i) => {
+    // In the page in the order a screen reader meets them, stacked in the order they are
+    // painted: where the two differ (a small word painted over the large one it comes before),
+    // the reader reads as a sighted player does.
+    view.readingOrder.forEach((i) => {
+        const control = view.controls[i];
         if (control.kind === 'shape' && control.group && !meters.has(control.group)) {
             meters.set(control.group, makeMeter(control.group));
             client.append(meters.get(control.group));
         }
+        controls[i].style.zIndex = String(i + 1);
         client.append(controls[i]);
     });
     // Buttons lie over the painted controls, in the focus order the game gives.
@@ -357,6 +362,7 @@ export function showScreen(view) {
             button.setAttribute('aria-description', b.description);
         }
         place(button, b.rect);
+        button.style.zIndex = String(view.controls.length + 1);  // over every painted control
         button.addEventListener('click', () => send({ type: 'button', screen: view.name, button: b.name }));
         return button;
     });
