@@ -46,7 +46,10 @@ export async function checkLayout(page, desktop, screenName,
             return { x: r.left - c.left, y: r.top - c.top, w: r.width, h: r.height };
         };
         const out = { client: { w: c.width, h: c.height }, controls: {}, buttons: {}, menus: [] };
-        for (const el of client.children) {
+        // Painted in the order they stack (the page keeps them in the order a reader meets them).
+        const stacked = (el) => Number(getComputedStyle(el).zIndex) || 0;
+        const painted = [...client.children].sort((a, b) => stacked(a) - stacked(b));
+        for (const el of painted) {
             if (!el.dataset.name) {
                 continue;
             }
