@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "desktop/ProgramBytes.h"
 #include "media/MediaMessages.h"
 #include "media/MediaPath.h"
 
@@ -63,11 +64,17 @@ QImage opaque(QImage image) {
 
 // A picture built into the program, read as what its name says it is. Left to find that out
 // from the bytes, Qt would ask every image-format plugin installed, loading them all (SVG's
-// library with them) as the title screen is first painted.
+// library with them) as the title screen is first painted. Once decoded, its bytes in the
+// program are let go: the street and the title would otherwise stay in memory twice.
 QImage readBuiltIn(const QString& path) {
-    QImageReader reader(path, path.mid(path.lastIndexOf('.') + 1).toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    QImage image;
+    {
+        QImageReader reader(path, path.mid(path.lastIndexOf('.') + 1).toLatin1());
+        reader.setAutoDetectImageFormat(false);
+        image = reader.read();
+    }
+    releaseResource(path);
+    return image;
 }
 
 // The rendition a screen scaled up draws its pictures from: the program carries its built-in
@@ -91,15 +98,16 @@ QPixmap decodeBuiltIn(const BuiltInPicture& p) {
     if (renditionScale() == 2) {
         QString hi = builtInPath(p);
         hi.insert(hi.lastIndexOf('.'), QStringLiteral("@2x"));
-        const QImage image = opaque(readBuiltIn(hi));
+        QImage image = opaque(readBuiltIn(hi));
         if (!image.isNull()) {
-            pixmap = QPixmap::fromImage(image);
+            pixmap = QPixmap::fromImage(std::move(image));
             pixmap.setDevicePixelRatio(2.0);
         }
     }
     if (pixmap.isNull()) {
-        const QImage image = opaque(readBuiltIn(builtInPath(p)));
-        pixmap = image.isNull() ? placeholder(p.width, p.height) : QPixmap::fromImage(image);
+        QImage image = opaque(readBuiltIn(builtInPath(p)));
+        pixmap =
+            image.isNull() ? placeholder(p.width, p.height) : QPixmap::fromImage(std::move(image));
     }
     return pixmap;
 }
