@@ -115,9 +115,11 @@ QPixmap decodeBuiltIn(const BuiltInPicture& p) {
 }  // namespace
 
 Picture QtPictures::builtIn(const BuiltInPicture& p) {
-    std::shared_ptr<const QtPicture>& data = builtIns_[p.key];
+    std::weak_ptr<const QtPicture>& held = builtIns_[p.key];
+    std::shared_ptr<const QtPicture> data = held.lock();
     if (!data) {
         data = std::make_shared<QtPicture>([p] { return decodeBuiltIn(p); });
+        held = data;
     }
     // The layout is built for this size; the pictures are drawn at it.
     return Picture{p.width, p.height, data, p.key};
