@@ -1,10 +1,12 @@
 #include "desktop/App.h"
 
+#include <fontconfig/fontconfig.h>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "Game.h"
 #include "desktop/AsyncSound.h"
@@ -60,6 +62,14 @@ DisplayChoice chooseDisplay(const DisplayEnvironment& env) {
     return env.wayland ? DisplayChoice::AsChosen : DisplayChoice::None;
 }
 
+// Before the game can make its faces known, the font database reads the system's font settings
+// (fontconfig's: scores of files and a cache for every font folder), which a bare window never
+// does. Read on a thread of their own while Qt connects to the display, they are there when the
+// game's faces are added; fontconfig takes whichever reading finishes first.
+std::jthread readFontSettings() {
+    return std::jthread([] { FcInit(); });
+}
+
 }  // namespace
 
 int runGame(int argc, char* argv[], const std::function<void(desktop::GameHost&)>& beforeStart) {
@@ -82,6 +92,7 @@ int runGame(int argc, char* argv[], const std::function<void(desktop::GameHost&)
         case DisplayChoice::AsChosen:
             break;
     }
+    const std::jthread fontSettings = readFontSettings();
     QApplication app(argc, argv);
     QApplication::setStyle(new desktop::GameStyle);  // the application owns it
     QApplication::setApplicationName(QStringLiteral("Vescarro's Quorvane"));
