@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -62,14 +65,52 @@ QImage opaque(QImage image) {
     return image;
 }
 
+// The bytes of a picture built into the program, read from start to end, each page let go once
+// the reader is past it: a picture's bytes and its decoded image are not in memory whole at once.
+class ProgramBytesReader : public QIODevice {
+public:
+    ProgramBytesReader(const uchar* data, qint64 size) : data_(data), size_(size) {}
+
+    qint64 size() const override { return size_; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 at = pos();
+        const qint64 n = std::min(max, size_ - at);
+        if (n <= 0) {
+            return 0;
+        }
+        std::memcpy(out, data_ + at, static_cast<std::size_t>(n));
+        if (at > released_) {
+            releaseProgramBytes(data_ + released_, static_cast<std::size_t>(at - released_));
+            released_ = at;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const uchar* data_;
+    qint64 size_;
+    qint64 released_ = 0;
+};
+
 // A picture built into the program, read as what its name says it is. Left to find that out
 // from the bytes, Qt would ask every image-format plugin installed, loading them all (SVG's
-// library with them) as the title screen is first painted. Once decoded, its bytes in the
-// program are let go: the street and the title would otherwise stay in memory twice.
+// library with them) as the title screen is first painted. Its bytes in the program are let go
+// as they are read: the street and the title would otherwise stay in memory twice.
 QImage readBuiltIn(const QString& path) {
+    const QByteArray format = path.mid(path.lastIndexOf('.') + 1).toLatin1();
+    const QResource resource(path);
     QImage image;
-    {
-        QImageReader reader(path, path.mid(path.lastIndexOf('.') + 1).toLatin1());
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        ProgramBytesReader bytes(resource.data(), resource.size());
+        bytes.open(QIODevice::ReadOnly);
+        QImageReader reader(&bytes, format);
+        reader.setAutoDetectImageFormat(false);
+        image = reader.read();
+    } else {
+        QImageReader reader(path, format);
         reader.setAutoDetectImageFormat(false);
         image = reader.read();
     }
