@@ -1,10 +1,13 @@
 #include "desktop/App.h"
 
+#include <fontconfig/fontconfig.h>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "Game.h"
 #include "desktop/AsyncSound.h"
@@ -60,6 +63,27 @@ DisplayChoice chooseDisplay(const DisplayEnvironment& env) {
     return env.wayland ? DisplayChoice::AsChosen : DisplayChoice::None;
 }
 
+// Before the game can make its faces known, the font database reads the system's font settings
+// (fontconfig's: scores of files and a cache for every font folder), which a bare window never
+// does. Read on a thread of their own while Qt connects to the display, they are there when the
+// game's faces are added; fontconfig takes whichever reading finishes first.
+std::jthread readFontSettings() {
+    return std::jthread([] { FcInit(); });
+}
+
+// Qt's accessibility bridge, through which screen readers find the game, reaches the session
+// bus before the first window shows, and the game waits for it. Reached on a thread of its own
+// while the game builds its first screen, the bus is there by the time the bridge asks for it:
+// the bridge takes the same connection. Only the platforms with that bridge (X11, Wayland) reach
+// it; elsewhere (the tests' offscreen windows) the game never touches the bus.
+std::jthread reachSessionBus() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) {
+        return {};
+    }
+    return std::jthread([] { QDBusConnection::sessionBus(); });
+}
+
 }  // namespace
 
 int runGame(int argc, char* argv[], const std::function<void(desktop::GameHost&)>& beforeStart) {
@@ -82,6 +106,7 @@ int runGame(int argc, char* argv[], const std::function<void(desktop::GameHost&)
         case DisplayChoice::AsChosen:
             break;
     }
+    const std::jthread fontSettings = readFontSettings();
     QApplication app(argc, argv);
     QApplication::setStyle(new desktop::GameStyle);  // the application owns it
     QApplication::setApplicationName(QStringLiteral("Vescarro's Quorvane"));
@@ -101,6 +126,7 @@ int runGame(int argc, char* argv[], const std::function<void(desktop::GameHost&)
                        "left to right (always on while a screen reader runs)."));
     options.addOption(keyboard);
     options.process(app);  // --help, --version and unknown options end here, with a message
+    const std::jthread sessionBus = reachSessionBus();  // joined before the application goes
     desktop::loadGameFonts(desktop::FontTiming::TitleFirst);
 
     desktop::QtBoxes boxes;

@@ -36,13 +36,23 @@ bool onTitleScreen(const QString& file) {
            file.contains(QLatin1String("DejaVuSerifCondensed"));
 }
 
+// A face among the resources, told from its licence by its suffix. (Name filters on the folder
+// would do the same through regular expressions, loading their library for this alone.)
+bool isFace(const QString& file) {
+    return file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) ||
+           file.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 void loadGameFonts(FontTiming timing) {
     QStringList later;
-    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")});
+    QDirIterator it(QStringLiteral(":/fonts"));
     while (it.hasNext()) {
         const QString file = it.next();
+        if (!isFace(file)) {
+            continue;
+        }
         if (timing == FontTiming::TitleFirst && !onTitleScreen(file)) {
             later << file;
         } else {

@@ -8,13 +8,17 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "desktop/ProgramBytes.h"
 #include "media/MediaMessages.h"
 #include "media/MediaPath.h"
 
@@ -61,13 +65,57 @@ QImage opaque(QImage image) {
     return image;
 }
 
+// The bytes of a picture built into the program, read from start to end, each page let go once
+// the reader is past it: a picture's bytes and its decoded image are not in memory whole at once.
+class ProgramBytesReader : public QIODevice {
+public:
+    ProgramBytesReader(const uchar* data, qint64 size) : data_(data), size_(size) {}
+
+    qint64 size() const override { return size_; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 at = pos();
+        const qint64 n = std::min(max, size_ - at);
+        if (n <= 0) {
+            return 0;
+        }
+        std::memcpy(out, data_ + at, static_cast<std::size_t>(n));
+        if (at > released_) {
+            releaseProgramBytes(data_ + released_, static_cast<std::size_t>(at - released_));
+            released_ = at;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const uchar* data_;
+    qint64 size_;
+    qint64 released_ = 0;
+};
+
 // A picture built into the program, read as what its name says it is. Left to find that out
 // from the bytes, Qt would ask every image-format plugin installed, loading them all (SVG's
-// library with them) as the title screen is first painted.
+// library with them) as the title screen is first painted. Its bytes in the program are let go
+// as they are read: the street and the title would otherwise stay in memory twice.
 QImage readBuiltIn(const QString& path) {
-    QImageReader reader(path, path.mid(path.lastIndexOf('.') + 1).toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    const QByteArray format = path.mid(path.lastIndexOf('.') + 1).toLatin1();
+    const QResource resource(path);
+    QImage image;
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        ProgramBytesReader bytes(resource.data(), resource.size());
+        bytes.open(QIODevice::ReadOnly);
+        QImageReader reader(&bytes, format);
+        reader.setAutoDetectImageFormat(false);
+        image = reader.read();
+    } else {
+        QImageReader reader(path, format);
+        reader.setAutoDetectImageFormat(false);
+        image = reader.read();
+    }
+    releaseResource(path);
+    return image;
 }
 
 // The rendition a screen scaled up draws its pictures from: the program carries its built-in
@@ -91,15 +139,16 @@ QPixmap decodeBuiltIn(const BuiltInPicture& p) {
     if (renditionScale() == 2) {
         QString hi = builtInPath(p);
         hi.insert(hi.lastIndexOf('.'), QStringLiteral("@2x"));
-        const QImage image = opaque(readBuiltIn(hi));
+        QImage image = opaque(readBuiltIn(hi));
         if (!image.isNull()) {
-            pixmap = QPixmap::fromImage(image);
+            pixmap = QPixmap::fromImage(std::move(image));
             pixmap.setDevicePixelRatio(2.0);
         }
     }
     if (pixmap.isNull()) {
-        const QImage image = opaque(readBuiltIn(builtInPath(p)));
-        pixmap = image.isNull() ? placeholder(p.width, p.height) : QPixmap::fromImage(image);
+        QImage image = opaque(readBuiltIn(builtInPath(p)));
+        pixmap =
+            image.isNull() ? placeholder(p.width, p.height) : QPixmap::fromImage(std::move(image));
     }
     return pixmap;
 }
@@ -107,9 +156,11 @@ QPixmap decodeBuiltIn(const BuiltInPicture& p) {
 }  // namespace
 
 Picture QtPictures::builtIn(const BuiltInPicture& p) {
-    std::shared_ptr<const QtPicture>& data = builtIns_[p.key];
+    std::weak_ptr<const QtPicture>& held = builtIns_[p.key];
+    std::shared_ptr<const QtPicture> data = held.lock();
     if (!data) {
         data = std::make_shared<QtPicture>([p] { return decodeBuiltIn(p); });
+        held = data;
     }
     // The layout is built for this size; the pictures are drawn at it.
     return Picture{p.width, p.height, data, p.key};

@@ -14,8 +14,9 @@
 
 namespace vq::desktop {
 
-// A picture ready to draw. A built-in picture is decoded at its first drawing, once per run,
-// so that screens built and dropped without being seen (the start-up hand-over) cost nothing.
+// A picture ready to draw. A built-in picture is decoded at its first drawing, once while any
+// screen holds it, so that screens built and dropped without being seen (the start-up
+// hand-over) cost nothing.
 class QtPicture : public PictureData {
 public:
     explicit QtPicture(QPixmap p) : pixmap_(std::move(p)), decoded_(true) {}
@@ -54,8 +55,10 @@ private:
 
     std::string appFolder_;
     std::set<std::string> reported_;
-    // Built-in pictures never change while the game runs: one decoded copy each.
-    std::map<std::string, std::shared_ptr<const QtPicture>> builtIns_;
+    // Built-in pictures never change while the game runs: one decoded copy each, kept while a
+    // screen holds it. A screen unloaded lets its pictures go (the title's is not kept through
+    // a round); loaded again, it decodes them anew.
+    std::map<std::string, std::weak_ptr<const QtPicture>> builtIns_;
 };
 
 // Decodes a picture file's bytes the way the game reads its run-time pictures: an opaque

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "FakePlatform.h"
@@ -233,6 +234,61 @@ TEST(BuiltInPictureTest, EveryBuiltInPictureIsInTheProgramAtItsSize) {
         ASSERT_FALSE(file.isNull());
         EXPECT_TRUE(drawn == file)
             << "drawn " << drawn.width() << "x" << drawn.height() << ", unlike its file";
+    }
+}
+
+// The large built-in pictures are kept decoded only while a screen shows them, and their bytes
+// in the program are let go once decoded: a screen left lets its picture go, and shown again it
+// is drawn as its file holds it.
+TEST(BuiltInPictureTest, AScreenLeftLetsItsPictureGoAndDrawsItAgainWhenBack) {
+    struct Case {
+        const char* screen;
+        ScreenId id;
+        BuiltInPicture picture;
+        std::function<void(Game&)> open;
+        std::function<void(Game&)> leave;
+    };
+    const auto play = [](Game& g) { g.screen(ScreenId::Title).clickButton("cmdPlay"); };
+    const auto back = [](Game& g) { g.screen(ScreenId::Round).chooseMenuItem("mnuBackItem"); };
+    for (const Case& c : {Case{"title", ScreenId::Title, kTitlePicture, back, play},
+                          Case{"round", ScreenId::Round, kStreetPicture, play, back}}) {
+        SCOPED_TRACE(c.screen);
+        fakes::FakePlatform fake;
+        QtPictures pictures{VQ_ASSET_DIR};
+        Platform platform{fake.boxes, fake.exit, fake.random, pictures, fake.sound, VQ_ASSET_DIR};
+        Game game{platform};
+        GameHost host{game};
+        game.shell().start();
+        if (c.id != ScreenId::Title) {
+            c.open(game);
+        }
+        QString path = QStringLiteral(":/pictures/") + QString::fromUtf8(c.picture.key);
+        const auto drawn = [&game, &c, &path]() -> QImage {
+            const Form* form = game.screen(c.id).form();
+            const auto* data = form == nullptr
+                                   ? nullptr
+                                   : dynamic_cast<const QtPicture*>(form->background().data.get());
+            if (data == nullptr) {
+                return {};
+            }
+            if (data->pixmap().devicePixelRatio() > 1.0 && !path.contains('@')) {
+                path.insert(path.lastIndexOf('.'), QStringLiteral("@2x"));
+            }
+            return data->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage first = drawn();
+        const QImage file = QImage(path).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(file.isNull());
+        EXPECT_TRUE(first == file) << "first drawn unlike its file";
+        std::weak_ptr<const PictureData> held = game.screen(c.id).form()->background().data;
+
+        c.leave(game);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(held.expired()) << "kept decoded after the screen was left";
+
+        c.open(game);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(drawn() == file) << "drawn unlike its file when shown again";
     }
 }
 

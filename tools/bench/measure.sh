@@ -5,7 +5,9 @@
 # Everything runs on a private X server (Xvfb) with SDL's disk audio driver writing to
 # /dev/null, so that the sound path runs as on a sound card, without one; the figures that must
 # come from where the sound really goes (the gunshot at the sink, the rounds played by ear) use a
-# private PulseAudio server's null sink.
+# private PulseAudio server's null sink. A private D-Bus session bus stands for the one every
+# player's desktop has: without one, each Qt program's accessibility bridge would first try to
+# launch a bus of its own, a cost no player pays.
 set -euo pipefail
 build=$(cd "${1:?usage: measure.sh BUILD_FOLDER}" && pwd)
 game="$build/vescarros-quorvane"
@@ -21,8 +23,8 @@ done
 STARTUP_RUNS=${STARTUP_RUNS:-15}     # start-ups of each program, after one warm-up each
 SCENE_SECONDS=${SCENE_SECONDS:-20}   # wall time of each CPU scene
 HWM_AFTER=${HWM_AFTER:-10}           # seconds into a round at which peak memory is read
-CLICK_SECONDS=${CLICK_SECONDS:-40}   # wall time spent shooting gangsters, over one or more rounds
-SINK_SHOTS=${SINK_SHOTS:-12}         # missed shots timed at the PulseAudio sink
+CLICK_SECONDS=${CLICK_SECONDS:-40}   # wall time spent shooting gangsters, over one or more rounds (0: none)
+SINK_SHOTS=${SINK_SHOTS:-12}         # missed shots timed at the PulseAudio sink (0: none)
 EAR_ROUNDS=${EAR_ROUNDS:-5}          # rounds played by ear, some two minutes each
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -34,7 +36,7 @@ readonly TITLE_WIDTH=559 ROUND_WIDTH=892 ROUND_CLIENT_HEIGHT=527
 
 work=$(mktemp -d /tmp/vq-bench.XXXXXX)
 STARTED=()  # the programs this script started and has not ended yet, ended at exit
-XVFB_PID="" XEV_PID="" PULSE_STARTED=""
+XVFB_PID="" XEV_PID="" PULSE_STARTED="" BUS_PID=""
 
 cleanup() {
     local status=$? p
@@ -42,7 +44,7 @@ cleanup() {
         echo "bench: failed; the last lines the programs wrote:" >&2
         tail -n 20 "$work/programs.log" >&2
     fi
-    for p in "${STARTED[@]}" "$XEV_PID" "$XVFB_PID"; do
+    for p in "${STARTED[@]}" "$XEV_PID" "$XVFB_PID" "$BUS_PID"; do
         if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
     done
     if [ -n "$PULSE_STARTED" ]; then pulseaudio --kill 2>/dev/null || true; fi
@@ -73,6 +75,16 @@ start_xvfb() {
     done
     say "Xvfb did not start on ${DISPLAY}"
     exit 1
+}
+
+# A session bus of the bench's own, for the game and the minimal window alike, as on a desktop.
+start_session_bus() {
+    local started
+    started=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) ||
+        { say "the session bus did not start"; exit 1; }
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$started")
+    BUS_PID=$(sed -n 2p <<<"$started")
+    export DBUS_SESSION_BUS_ADDRESS
 }
 
 # The same surroundings for every program: the X server, sound into /dev/null, a private
@@ -337,6 +349,7 @@ start_pulseaudio() {
 measure_gunshot_at_sink() {
     say "gunshot: ${SINK_SHOTS} shots heard at a PulseAudio null sink's monitor"
     SINK_P50=n/a SINK_P90=n/a SINK_SHOTS_HEARD=0 STREAM_BUFFER_US=n/a STREAM_SINK_US=n/a
+    [ "$SINK_SHOTS" -gt 0 ] || return 0
     start_pulseaudio || return 0
     SDL_AUDIODRIVER=pulseaudio timeout 120 "$here/gunshot_at_sink.py" "$game" bench_sink.monitor \
         "$SINK_SHOTS" "$work/sink-trace" >"$work/sink.txt" 2>>"$work/programs.log" || true
@@ -537,7 +550,7 @@ print_table() {
         "$(round_verdict)"
     row "peak memory in a round (VmHWM)" "$(mb "$HWM_GAME")" \
         "$(mb "$HWM_MINIMAL") minimal Qt window" \
-        "$r_mem" "<= 1.5x" "$(verdict at_most "${r_mem%x}" 1.5)"
+        "$r_mem" "<= 1.4x" "$(verdict at_most "${r_mem%x}" 1.4)"
     row "gunshot: heard at the sink p50" "$(ms2 "$SINK_P50")" "${SINK_SHOTS_HEARD} shots" "" "" ""
     row "gunshot: heard at the sink p90" "$(ms2 "$SINK_P90")" \
         "stream $(usec_ms "$STREAM_BUFFER_US") buffer + $(usec_ms "$STREAM_SINK_US") sink" "" \
@@ -608,6 +621,7 @@ write_figures() {
 LOAD_AT_START=$(cut -d' ' -f1-3 /proc/loadavg)
 measure_round_benchmark
 start_xvfb
+start_session_bus
 measure_startup
 measure_minimal_memory
 measure_cpu
