@@ -494,10 +494,16 @@ def round_report(speech, street, end, enter, presses, orca_enter):
                 # The meter's change and the notice leave the game together, in one update of
                 # its windows; which of the two the bus brings its listener first is the bus's
                 # to decide, a few tens of milliseconds either way on a busy machine.
-                now = next(((t, v) for t, v in reversed(meter) if t <= at + BUS_SKEW), None)
-                note = (("the meter never changed", 99.0, False) if now is None else
+                # Two hits a few milliseconds apart change the meter twice: the notice of the
+                # first may reach Orca after the second change. It tells the meter's change to
+                # its own value, and the meter must not have moved on from it well before.
+                now = next(((t, v) for t, v in reversed(meter)
+                            if t <= at + BUS_SKEW and v == n), None)
+                moved = now is not None and any(now[0] < t <= at - BUS_SKEW and v != n
+                                                for t, v in meter)
+                note = (("the meter never showed it", 99.0, False) if now is None else
                         (f"meter {now[1]} at {now[0]:.2f}", at - now[0],
-                         now[1] == n and at - now[0] <= LAG_LIMIT))
+                         not moved and at - now[0] <= LAG_LIMIT))
             else:
                 others.append(part)
             if note:
