@@ -35,10 +35,10 @@ struct AccessibleItem {
 };
 
 // The items of a loaded screen's surface, in the order a reader meets them (Form::readingOrder):
-// the window's picture first, then each visible label with its caption and each visible picture with what it
-// shows; the shapes of a group read as one meter, whichever of them show. The label that
-// names a meter ("Health:" beside the health pips) is read as part of it ("Health: 7 of 10"),
-// not again on its own.
+// the window's picture first, then each visible label with its caption and each visible
+// picture with what it shows; the shapes of a group read as one meter, whichever of them show.
+// The label that names a meter ("Health:" beside the health pips) is read as part of it
+// ("Health: 7 of 10"), not again on its own.
 std::vector<AccessibleItem> accessibleItems(const Form& form);
 
 // Whether `label` is the one that names a meter of its form (its caption is the meter's group
