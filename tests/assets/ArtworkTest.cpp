@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "Contrast.h"
+
 // The generated pictures, as the build wrote them into VQ_ASSET_DIR.
 namespace {
 
@@ -289,18 +291,8 @@ TEST(ArtworkTest, GangstersSitSeamlesslyInTheirOpenings) {
     }
 }
 
-// WCAG's relative luminance of a colour, and the contrast ratio of two luminances.
-double relativeLuminance(QRgb c) {
-    const auto linear = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-}
-
-double contrast(double a, double b) {
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
+using vq::fakes::contrast;
+using vq::fakes::relativeLuminance;
 
 double median(std::vector<double> values) {
     if (values.empty()) {

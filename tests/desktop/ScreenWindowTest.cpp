@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Contrast.h"
 #include "FakePlatform.h"
 #include "Game.h"
 #include "GameFixture.h"
@@ -212,19 +213,8 @@ TEST_F(ScreenWindowTest, AButtonHasTheFocusAfterMenusAreLeftByEscape) {
     }
 }
 
-// WCAG's relative luminance of a colour, and the contrast of two.
-double luminanceOf(QRgb c) {
-    const auto linear = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-}
-
 double contrastOf(QRgb a, QRgb b) {
-    const double la = luminanceOf(a);
-    const double lb = luminanceOf(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return fakes::contrast(fakes::relativeLuminance(a), fakes::relativeLuminance(b));
 }
 
 // The button with the focus wears a ring that a player with weak eyes finds: at least two
