@@ -1,6 +1,5 @@
 #include "desktop/ProgramBytes.h"
 
-#include <QResource>
 #include <cstdint>
 
 #if defined(__linux__)
@@ -75,13 +74,5 @@ std::size_t releaseProgramBytes(const void*, std::size_t) {
 }
 
 #endif
-
-std::size_t releaseResource(const QString& path) {
-    const QResource resource(path);
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
-        return 0;
-    }
-    return releaseProgramBytes(resource.data(), static_cast<std::size_t>(resource.size()));
-}
 
 }  // namespace vq::desktop

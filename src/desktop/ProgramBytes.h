@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <cstddef>
 
 namespace vq::desktop {
@@ -12,8 +11,5 @@ namespace vq::desktop {
 // other bytes, and where the system offers no such thing, nothing happens. Returns how many
 // bytes were let go (whole pages inside the bytes).
 std::size_t releaseProgramBytes(const void* data, std::size_t size);
-
-// The same for an uncompressed resource, by its path (":/pictures/street.bmp").
-std::size_t releaseResource(const QString& path);
 
 }  // namespace vq::desktop

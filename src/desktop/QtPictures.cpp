@@ -109,12 +109,13 @@ QImage readBuiltIn(const QString& path) {
         QImageReader reader(&bytes, format);
         reader.setAutoDetectImageFormat(false);
         image = reader.read();
+        // What the reader let go as it went, and the rest it never asked for.
+        releaseProgramBytes(resource.data(), static_cast<std::size_t>(resource.size()));
     } else {
         QImageReader reader(path, format);
         reader.setAutoDetectImageFormat(false);
         image = reader.read();
     }
-    releaseResource(path);
     return image;
 }
 
