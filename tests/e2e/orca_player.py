@@ -237,6 +237,16 @@ def play(log, out):
 def play_by_ear(speech, out):
     checks = []
 
+    def said_after_key(words, since, check):
+        """Waits up to 3 s for Orca to say `words` after utterance `since` (a key just pressed
+        silences it, so the game must say them anew) and records `check` on it."""
+        deadline = time.monotonic() + 3
+        heard = []
+        while time.monotonic() < deadline and not any(words in t for t in heard):
+            time.sleep(0.05)
+            heard = [t for _, t, echo in speech.read()[since + 1:] if not echo]
+        checks.append((check, any(words in t for t in heard), heard))
+
     # The title, as it comes on view: what the screen is, then the focus on "Play the Game". In
     # keyboard play its description tells the places, their keys and their sounds.
     at = speech.wait_text("Play the Game push button.", 20)
@@ -276,24 +286,13 @@ def play_by_ear(speech, out):
     key("2")
     at = speech.wait_text(f"{PLACES[1]}, key 2.", 10, at + 1)
     key("4")
-    deadline = time.monotonic() + 3
-    named = []
-    while time.monotonic() < deadline and not any(f"{PLACES[3]}, key 4." in t for t in named):
-        time.sleep(0.05)
-        named = [t for _, t, echo in speech.read()[at + 1:] if not echo]
-    checks.append(("key 4 pressed while the title still says key 2's name is named all the same",
-                   any(f"{PLACES[3]}, key 4." in t for t in named), named))
+    said_after_key(f"{PLACES[3]}, key 4.", at,
+                   "key 4 pressed while the title still says key 2's name is named all the same")
     at = len(speech.said) - 1
     # The same key again: the same words are news again, and said again.
     time.sleep(speaking_time(f"{PLACES[3]}, key 4."))
     key("4")
-    deadline = time.monotonic() + 3
-    again = []
-    while time.monotonic() < deadline and not any(f"{PLACES[3]}, key 4." in t for t in again):
-        time.sleep(0.05)
-        again = [t for _, t, echo in speech.read()[at + 1:] if not echo]
-    checks.append(("key 4 pressed again has its place named again",
-                   any(f"{PLACES[3]}, key 4." in t for t in again), again))
+    said_after_key(f"{PLACES[3]}, key 4.", at, "key 4 pressed again has its place named again")
     at = len(speech.said) - 1
 
     # Tab through the title's buttons and back to "Play the Game", and play.
