@@ -3,7 +3,6 @@
 #include <fontconfig/fontconfig.h>
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDBusConnection>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,19 +70,6 @@ std::jthread readFontSettings() {
     return std::jthread([] { FcInit(); });
 }
 
-// Qt's accessibility bridge, through which screen readers find the game, reaches the session
-// bus before the first window shows, and the game waits for it. Reached on a thread of its own
-// while the game builds its first screen, the bus is there by the time the bridge asks for it:
-// the bridge takes the same connection. Only the platforms with that bridge (X11, Wayland) reach
-// it; elsewhere (the tests' offscreen windows) the game never touches the bus.
-std::jthread reachSessionBus() {
-    const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) {
-        return {};
-    }
-    return std::jthread([] { QDBusConnection::sessionBus(); });
-}
-
 }  // namespace
 
 int runGame(int argc, char* argv[], const std::function<void(desktop::GameHost&)>& beforeStart) {
@@ -126,7 +112,6 @@ int runGame(int argc, char* argv[], const std::function<void(desktop::GameHost&)
                        "left to right (always on while a screen reader runs)."));
     options.addOption(keyboard);
     options.process(app);  // --help, --version and unknown options end here, with a message
-    const std::jthread sessionBus = reachSessionBus();  // joined before the application goes
     desktop::loadGameFonts(desktop::FontTiming::TitleFirst);
 
     desktop::QtBoxes boxes;
