@@ -10,29 +10,9 @@ shots=$2
 mkdir -p "$shots"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
-street="$(dirname "$game")/builtin/street.bmp"
-[ -f "$street" ] || fail "no street picture at $street"
+read_street "$(dirname "$game")/builtin/street.bmp"
 
 start_xvfb 1280x1024
-
-# Where to look for each gangster (points on the figure, in client pixels) and the key of its
-# place: F, TL, TR, BL, BR stand 1st, 3rd, 4th, 2nd and 5th from the left.
-positions=(F TL TR BL BR)
-points=("204,380" "496,380" "599,150" "359,330" "764,380")
-keys=(1 3 4 2 5)
-mapfile -t street_colours < <(pixels_of "$street" "${points[@]}")
-
-# The places where a gangster shows in a screenshot of the street, one index a line.
-gangsters_in() {
-    local shot=$1 bar=$2 shifted=() seen i
-    for p in "${points[@]}"; do shifted+=("${p%,*},$((${p#*,} + bar))"); done
-    mapfile -t seen < <(pixels_of "$shot" "${shifted[@]}")
-    for i in "${!positions[@]}"; do
-        if colours_differ "${seen[$i]}" "${street_colours[$i]}"; then
-            echo "$i"
-        fi
-    done
-}
 
 # Starts the game with the given switches, plays by Enter on the title, and waits on the street.
 # Sets WINDOW and BAR.
@@ -47,6 +27,12 @@ to_the_street() {
     WINDOW=$(wait_single_window 892)
     BAR=$(menu_bar_of "$WINDOW" 527)
     wait_for 5 "the street did not take the focus" focus_on "$WINDOW"
+    wait_for 5 "the street was not drawn" street_drawn
+}
+
+shot="$shots/keyboard-now.png"
+street_drawn() {
+    import -window "$WINDOW" "$shot" 2>/dev/null && gangsters_in "$shot" "$BAR" >/dev/null
 }
 
 score_of() {
@@ -54,15 +40,12 @@ score_of() {
         convert - -crop "97x25+8+$2" +repage -format '%#' info: 2>/dev/null
 }
 
-shot="$shots/keyboard-now.png"
-
 # Without keyboard play.
 to_the_street
 score_before=$(score_of "$WINDOW" "$BAR")
 some_gangster() {
     import -window "$WINDOW" "$shot" 2>/dev/null || return 1
-    SEEN=$(gangsters_in "$shot" "$BAR")
-    [ -n "$SEEN" ]
+    SEEN=$(gangsters_in "$shot" "$BAR") && [ -n "$SEEN" ]
 }
 wait_for 20 "no gangster showed on the street" some_gangster
 xdotool key --clearmodifiers 1 2 3 4 5 KP_1 KP_2 KP_3 KP_4 KP_5
@@ -79,7 +62,7 @@ still_there() {
     gangsters_in "$shot" "$BAR" | grep -qx "$1"
 }
 for i in $SEEN; do
-    still_there "$i" || fail "the gangster at ${positions[$i]} went at a number key without keyboard play"
+    still_there "$i" || fail "the gangster at ${GANGSTER_PLACES[$i]} went at a number key without keyboard play"
 done
 kill "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null || true
@@ -99,13 +82,14 @@ until past "$deadline"; do
     # Three hits are enough: then the gang is let win, which ends the round sooner.
     [ "$hits" -lt 3 ] || { sleep 0.2; continue; }
     import -window "$WINDOW" "$shot" 2>/dev/null || continue
-    for i in $(gangsters_in "$shot" "$BAR"); do
+    seen=$(gangsters_in "$shot" "$BAR") || continue
+    for i in $seen; do
         # Top row and keypad alike.
-        if [ $((hits % 2)) = 0 ]; then key=${keys[$i]}; else key="KP_${keys[$i]}"; fi
+        if [ $((hits % 2)) = 0 ]; then key=${GANGSTER_KEYS[$i]}; else key="KP_${GANGSTER_KEYS[$i]}"; fi
         xdotool key --clearmodifiers "$key"
         hits=$((hits + 1))
         if [ "$hits" = 1 ]; then
-            wait_for 5 "the score did not change after key $key at ${positions[$i]}" \
+            wait_for 5 "the score did not change after key $key at ${GANGSTER_PLACES[$i]}" \
                 region_changed "$WINDOW" "97x25+8+$BAR" "$score_before"
             screenshot "$WINDOW" "$shots/keyboard-scored.png"
         fi

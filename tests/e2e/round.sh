@@ -8,8 +8,7 @@ shots=$2
 mkdir -p "$shots"
 # shellcheck source=xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
-street="$(dirname "$game")/builtin/street.bmp"
-[ -f "$street" ] || fail "no street picture at $street"
+read_street "$(dirname "$game")/builtin/street.bmp"
 
 start_xvfb 1280x1024
 "$game" >"$shots/round.log" 2>&1 &
@@ -20,11 +19,6 @@ xdotool windowfocus --sync "$title"
 xdotool key --clearmodifiers Return
 window=$(wait_single_window 892)
 bar=$(menu_bar_of "$window" 527)
-
-# Where to look for each gangster: points on the figure, in client pixels.
-positions=(F TL TR BL BR)
-points=("204,380" "496,380" "599,150" "359,330" "764,380")
-mapfile -t street_colours < <(pixels_of "$street" "${points[@]}")
 
 shot="$shots/round-now.png"
 first_score=""
@@ -40,6 +34,8 @@ until past "$deadline"; do
         break
     fi
     import -window "$window" "$shot" 2>/dev/null || continue
+    # Only a screenshot that shows the street is read (not a window still unpainted).
+    seen=$(gangsters_in "$shot" "$bar") || continue
     score_now=$(convert "$shot" -crop "97x25+8+$bar" +repage -format '%#' info: 2>/dev/null)
     [ -n "$first_score" ] || first_score=$score_now
     # Once a gangster has been shot, the score caption must change.
@@ -53,14 +49,10 @@ until past "$deadline"; do
     # changed, the gang is let win, which ends the round in seconds rather than 90.
     [ "$lowest_pips" -le 8 ] || continue
     [ -z "${score_changed:-}" ] || continue
-    shifted=()
-    for p in "${points[@]}"; do shifted+=("${p%,*},$((${p#*,} + bar))"); done
-    mapfile -t seen < <(pixels_of "$shot" "${shifted[@]}")
-    for i in "${!positions[@]}"; do
-        if colours_differ "${seen[$i]}" "${street_colours[$i]}"; then
-            xdotool mousemove --window "$window" "${points[$i]%,*}" "$((${points[$i]#*,} + bar))" click 1
-            hits=$((hits + 1))
-        fi
+    for i in $seen; do
+        point=${GANGSTER_POINTS[$i]}
+        xdotool mousemove --window "$window" "${point%,*}" "$((${point#*,} + bar))" click 1
+        hits=$((hits + 1))
     done
     sleep 0.05
 done

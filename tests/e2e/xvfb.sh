@@ -130,6 +130,40 @@ colours_differ() {
     [ "$d" -gt 900 ]
 }
 
+# The round's street: where to look for each gangster (a point on his figure, in client
+# pixels) and, for the places F, TL, TR, BL, BR, the key of each (they stand 1st, 3rd, 4th, 2nd
+# and 5th from the left). Marks are points that no gangster ever covers (the two signs, the
+# hotel's sign, the pavement): a screenshot shows the street only where all of them match it.
+GANGSTER_PLACES=(F TL TR BL BR)
+GANGSTER_POINTS=("204,380" "496,380" "599,150" "359,330" "764,380")
+GANGSTER_KEYS=(1 3 4 2 5)
+STREET_MARKS=("100,280" "640,238" "856,150" "300,490")
+
+# Reads the street picture's colours at the gangsters' points and the marks.
+read_street() {
+    [ -f "$1" ] || fail "no street picture at $1"
+    mapfile -t STREET_AT_GANGSTERS < <(pixels_of "$1" "${GANGSTER_POINTS[@]}")
+    mapfile -t STREET_AT_MARKS < <(pixels_of "$1" "${STREET_MARKS[@]}")
+}
+
+# The places where a gangster shows in a screenshot of the round, whose menu bar is BAR pixels
+# high: one index a line. Fails, printing nothing, when the screenshot does not show the street
+# (a window not yet painted, or caught mid-repaint, is no street full of gangsters).
+gangsters_in() {
+    local shot=$1 bar=$2 points=() seen i n=${#GANGSTER_POINTS[@]}
+    for p in "${GANGSTER_POINTS[@]}" "${STREET_MARKS[@]}"; do points+=("${p%,*},$((${p#*,} + bar))"); done
+    mapfile -t seen < <(pixels_of "$shot" "${points[@]}")
+    [ "${#seen[@]}" = "${#points[@]}" ] || return 1
+    for i in "${!STREET_MARKS[@]}"; do
+        colours_differ "${seen[$((n + i))]}" "${STREET_AT_MARKS[$i]}" && return 1
+    done
+    for i in "${!GANGSTER_PLACES[@]}"; do
+        if colours_differ "${seen[$i]}" "${STREET_AT_GANGSTERS[$i]}"; then
+            echo "$i"
+        fi
+    done
+}
+
 # Waits for a visible window of the given name; prints its id.
 wait_named_window() {
     local name=$1 id deadline
