@@ -2,7 +2,8 @@
 // page when its window is minimised, as a player's desktop does): the page's sound outputs rest
 // while they have nothing to play, and wake for the next sound.
 //  - Without keyboard play, the short sounds' output rests once nothing has sounded for a few
-//    seconds, and the next gunshot wakes it: the shot is started and leaves the output.
+//    seconds, and the next gunshot wakes it: the shot is started and leaves the output. With the
+//    output awake, a shot's gunshot starts within its press's own task.
 //  - The title music stops while the page is hidden (its window minimised) and goes on from
 //    where it was once it shows again; its output rests meanwhile. So whether the player's first
 //    key comes at once, while the track is on its way (it plays as it streams, until its decoded
@@ -86,6 +87,21 @@ await step('without keyboard play the output rests after a few silent seconds, a
     check(now.output === 'running', `the output after the gunshot: ${now.output}`);
     check(shot.time - shot.asked > 0.5, 'the gunshot found the output awake: nothing was tested');
     check(shot.at === null || shot.at > shot.asked, `the gunshot's first sample left before it was asked: ${JSON.stringify(shot)}`);
+    // With the output awake, a shot's gunshot starts within the press's own task: not after the
+    // frame the browser draws next, as a timer task would.
+    const sameTask = await page.evaluate(() => {
+        const client = document.querySelector('.client');
+        const r = client.getBoundingClientRect();
+        const sounds = () => window.quorvane.audio().sounds.length;
+        const before = sounds();
+        client.dispatchEvent(new PointerEvent('pointerdown', {
+            bubbles: true, button: 0, pointerType: 'mouse', clientX: r.left + 160, clientY: r.top + 270,
+        }));
+        return { before, after: sounds(), output: window.quorvane.audio().output };
+    });
+    check(sameTask.output === 'running', `the output at the second shot: ${sameTask.output}`);
+    check(sameTask.after > sameTask.before,
+          `the second shot's gunshot was not started in its press's task: ${JSON.stringify(sameTask)}`);
     watching.clean('the game');
     await page.close();
 });

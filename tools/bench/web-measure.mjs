@@ -24,7 +24,11 @@ const HITS = Number(process.env.HITS || 40);
 // its track decoded once and looped through Web Audio. The street: the gangsters' pictures (as the
 // game draws them) swapped in image elements, and the gunshot started through Web Audio, each at
 // the rate the game swaps and sounds them in the round measured just before (given in the
-// address: swaps and shots a second, the pictures' addresses).
+// address: swaps and shots a second, the pictures' addresses), through an output with the buffer
+// the game asks for (a shot heard within 40 ms needs it) or the browser's 'interactive' one.
+// The buffer the page asks of its short sounds' output (sound.js).
+const SHORT_SOUNDS_LATENCY = 0.002;  // s
+
 function floorPages(track) {
     return {
         '/floor-title.html': `<!doctype html><title>title floor</title><p>music</p><script>
@@ -55,7 +59,8 @@ function floorPages(track) {
             let context = null;
             let gunshot = null;
             addEventListener('pointerdown', async () => {
-                context = new AudioContext();
+                const latency = asked.get('latency');
+                context = new AudioContext({ latencyHint: Number.isNaN(Number(latency)) ? latency : Number(latency) });
                 const bytes = await (await fetch('Sounds/gunshot2.wav')).arrayBuffer();
                 gunshot = await context.decodeAudioData(bytes);
             }, { once: true });
@@ -324,7 +329,7 @@ function firstVisitRows(row, mb, verdict) {
 // scene SCENE_SECONDS long: the medians. The street's floor takes the rates of the round just
 // measured.
 async function measureCpu(runs) {
-    const figures = { title: [], round: [], floorTitle: [], floorStreet: [], rates: [] };
+    const figures = { title: [], round: [], floorTitle: [], floorStreet: [], floorStreetInteractive: [], rates: [] };
     for (let run = 1; run <= runs; run++) {
         say(`CPU on the title screen, ${SCENE_SECONDS} s (${run} of ${runs})`);
         const game = await openGame();
@@ -349,8 +354,10 @@ async function measureCpu(runs) {
         say(`CPU of the floors, ${SCENE_SECONDS} s each: ${rates.swaps.toFixed(2)} swaps and ` +
             `${rates.shots.toFixed(2)} gunshots a second`);
         figures.floorTitle.push(await floorCpu('/floor-title.html'));
-        const query = new URLSearchParams({ swaps: rates.swaps, shots: rates.shots, pictures: rates.pictures.join('|') });
-        figures.floorStreet.push(await floorCpu(`/floor-street.html?${query}`));
+        const query = (latency) => new URLSearchParams({ swaps: rates.swaps, shots: rates.shots, latency,
+                                                         pictures: rates.pictures.join('|') });
+        figures.floorStreet.push(await floorCpu(`/floor-street.html?${query(SHORT_SOUNDS_LATENCY)}`));
+        figures.floorStreetInteractive.push(await floorCpu(`/floor-street.html?${query('interactive')}`));
     }
     return figures;
 }
@@ -407,6 +414,7 @@ const cpuTitle = median(cpu.title);
 const cpuRound = median(cpu.round);
 const cpuFloorTitle = median(cpu.floorTitle);
 const cpuFloorStreet = median(cpu.floorStreet);
+const cpuFloorStreetInteractive = median(cpu.floorStreetInteractive);
 
 // --- hits on gangsters: to the gunshot's start and to the frame that shows him gone -------------
 
@@ -612,6 +620,8 @@ function cpuRows() {
     row(`CPU on the title screen, ${SCENE_SECONDS} s`, pct(cpuTitle), d('cpu_title', pct), runs(cpu.title),
         ratio(cpuTitle, cpuFloorTitle), '<= 1.25x', verdict(cpuTitle <= 1.25 * cpuFloorTitle));
     row(`CPU, street floor: pictures and gunshots`, pct(cpuFloorStreet), '', runs(cpu.floorStreet), '', '', '');
+    row(`  the same, output 'interactive'`, pct(cpuFloorStreetInteractive), '', runs(cpu.floorStreetInteractive),
+        ratio(cpuRound, cpuFloorStreetInteractive), '', '');
     row(`CPU in a round, ${SCENE_SECONDS} s`, pct(cpuRound), d('cpu_round', pct), runs(cpu.round),
         ratio(cpuRound, cpuFloorStreet), '<= 1.25x', verdict(cpuRound <= 1.25 * cpuFloorStreet));
     row('  the round\'s rates, the floor\'s', `${rate.toFixed(2)} swaps/s`, '', `${shots.toFixed(2)} sounds/s`,

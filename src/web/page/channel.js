@@ -11,6 +11,11 @@ let busy = false;       // a call into the game has not returned yet
 let suspended = false;  // ... because a box is open
 let queue = [];         // events the game has not had yet
 let listening = false;  // the game takes events (see listen)
+let shooting = false;   // ... among them a shot of the player's (see takingShot)
+
+// The player's own shots: a press on the client area, a place's number key, a screen reader's
+// command on a picture.
+const SHOTS = new Set(['client', 'numberKey', 'perform']);
 
 export function connect(instance) {
     game = instance;
@@ -42,8 +47,18 @@ export function send(event) {
 
 function flush() {
     if (game && listening && !busy && queue.length > 0) {
-        run('vq_events', [], []);  // the game takes the events (takeEvents)
+        shooting = queue.some((event) => SHOTS.has(event.type));
+        try {
+            run('vq_events', [], []);  // the game takes the events (takeEvents)
+        } finally {
+            shooting = false;
+        }
     }
+}
+
+// Whether the game is taking a shot of the player's right now (the call has not returned).
+export function takingShot() {
+    return shooting;
 }
 
 // Calls the game; a call that opens a box returns once the box has closed.

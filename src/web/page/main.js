@@ -2,7 +2,7 @@
 // tells the game what happens, through the one channel (channel.js). Every rule stays in the
 // game; the page only draws, plays when told, and keeps the browser's side of the bargain.
 
-import { ask, connect, disconnect, listen, run, send, takeEvents } from './channel.js';
+import { ask, connect, disconnect, listen, run, send, takeEvents, takingShot } from './channel.js';
 import { boxOpen, openBox } from './boxes.js';
 import { keyboardPlay, musicOn, onKeyboardPlay, onMusic } from './keys.js';
 import { closeMenu, menuKey, menuOpen, pressed } from './menus.js';
@@ -89,9 +89,24 @@ window.addEventListener('contextmenu', (event) => {
 
 let timer = 0;
 
+// A shot of the player's is heard at the tick of a timer the game arms for a millisecond later.
+// After a press the browser draws its next frame before it runs any timer task, which held that
+// tick back 4 to 16 ms: a tick due within a millisecond of the player's shot is waited for here,
+// and the game takes it as soon as the shot's own call returns, in the same task.
+const WAIT_AFTER_SHOT = 1;  // ms
+
 function armTimer(delay) {
     clearTimeout(timer);
+    timer = 0;
     const due = performance.now() + delay;
+    if (delay <= WAIT_AFTER_SHOT && takingShot()) {
+        while (performance.now() < due) {
+            // a millisecond at most
+        }
+        mark('timer', undefined, { due });
+        send({ type: 'timer' });  // kept until the shot's call returns (channel.js)
+        return;
+    }
     timer = setTimeout(() => {
         timer = 0;
         mark('timer', undefined, { due });

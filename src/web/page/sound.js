@@ -1,7 +1,7 @@
 // Sound. The game decides what plays, how loud, and whether a file can be played (WebSound.cpp);
 // the page starts and stops when told, and says how long each file it fetched is, why it could
 // not fetch or decode one, and when a track has ended. Short sounds (the gunshot, the places'
-// cues) are decoded once and started on Web Audio, with the lowest latency the browser gives;
+// cues) are decoded once and started on Web Audio, through an output with the shortest buffer;
 // the title tracks too are decoded once, whole, and played through an output of their own at the
 // browser's playback latency (a longer buffer wakes the browser's audio threads less often, and a
 // decoded track costs nothing more to play, where a media element decodes as it plays). Each
@@ -103,6 +103,12 @@ function decoded(url) {
     return audio.buffers.get(url);
 }
 
+// A shot must be heard within some 40 ms of the press. Chromium's 'interactive' output on Linux
+// plays 512 frames (11.6 ms) at a time, which with the sound server's own buffer takes 36 to 48 ms
+// from a sound's start to the speaker; asked for 2 ms it plays 128 frames (2.9 ms), 32 to 37 ms.
+// A browser rounds the figure up to what its device can keep up with.
+const SHORT_SOUNDS_LATENCY = 0.002;  // s
+
 // The keys that do not count as the player's gesture for the browser.
 const notGestures = /^(Shift|Control|Alt|AltGraph|Meta|CapsLock|Escape)$/;
 
@@ -125,7 +131,7 @@ export function unlock(event) {
     // (too many outputs open, no device yet): the short sounds wait for it.
     if (!audio.context) {
         try {
-            audio.context = new AudioContext({ latencyHint: 'interactive' });
+            audio.context = new AudioContext({ latencyHint: SHORT_SOUNDS_LATENCY });
             restLater();
         } catch (error) {
             audio.context = null;
