@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Holds the site's faces, which keep only the glyphs the game needs, to every text a label can
-show (written by web_label_texts): each character must be in the face the page draws it in.
+"""Holds the game's faces, which keep only the glyphs the game needs, to every text a label can
+show (written by web_label_texts): each character must be in the face it is drawn in. The faces
+are the site's (its fonts/fonts.css) or the desktop program's (the faces.json beside them).
 Debian's Python, for Debian's fontTools.
 
-Usage: glyphs.py SITE_DIR WEB_LABEL_TEXTS WORK_DIR
+Usage: glyphs.py SITE_DIR|FACES_JSON WEB_LABEL_TEXTS WORK_DIR
 """
 import json
 import os
@@ -14,32 +15,35 @@ import sys
 from fontTools.ttLib import TTFont
 
 
-def faces(site):
-    """(family, bold) -> the characters the site's face holds, from fonts/fonts.css."""
-    with open(os.path.join(site, 'fonts', 'fonts.css'), encoding='utf-8') as css:
-        rules = re.findall(r'@font-face\s*{([^}]*)}', css.read())
-    out = {}
-    for rule in rules:
-        family = re.search(r'font-family:\s*"([^"]+)"', rule).group(1)
-        url = re.search(r'url\("([^"]+)"\)', rule).group(1)
-        weight = int(re.search(r'font-weight:\s*(\d+)', rule).group(1))
-        font = TTFont(os.path.join(site, 'fonts', url))
-        out[(family, weight >= 700)] = set(map(chr, font.getBestCmap()))
-    return out
+def faces(where):
+    """(family, bold) -> the characters the face holds."""
+    if where.endswith('.json'):
+        with open(where, encoding='utf-8') as listed:
+            entries = [(f['family'], f['weight'], os.path.join(os.path.dirname(where), f['file']))
+                       for f in json.load(listed)]
+    else:
+        with open(os.path.join(where, 'fonts', 'fonts.css'), encoding='utf-8') as css:
+            rules = re.findall(r'@font-face\s*{([^}]*)}', css.read())
+        entries = [(re.search(r'font-family:\s*"([^"]+)"', rule).group(1),
+                    int(re.search(r'font-weight:\s*(\d+)', rule).group(1)),
+                    os.path.join(where, 'fonts', re.search(r'url\("([^"]+)"\)', rule).group(1)))
+                   for rule in rules]
+    return {(family, weight >= 700): set(map(chr, TTFont(path).getBestCmap()))
+            for family, weight, path in entries}
 
 
-def main(site, program, work):
+def main(where, program, work):
     os.makedirs(work, exist_ok=True)
     dump = os.path.join(work, 'label-texts.json')
     subprocess.run([program, dump], check=True)
     with open(dump, encoding='utf-8') as texts:
         drawn = json.load(texts)
-    held = faces(site)
+    held = faces(where)
     faults = []
     for face in drawn:
         key = (face['family'], face['bold'])
         if key not in held:
-            faults.append(f'no web face for {key}, which draws {face["texts"][0]!r}')
+            faults.append(f'no face for {key}, which draws {face["texts"][0]!r}')
             continue
         for text in face['texts']:
             missing = sorted({c for c in text if c != '\n'} - held[key])
