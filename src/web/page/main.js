@@ -92,14 +92,16 @@ let timer = 0;
 // A shot of the player's is heard at the tick of a timer the game arms for a millisecond later.
 // After a press the browser draws its next frame before it runs any timer task, which held that
 // tick back 4 to 16 ms: a tick due within a millisecond of the player's shot is waited for here,
-// and the game takes it as soon as the shot's own call returns, in the same task.
+// and the game takes it as soon as the shot's own call returns, in the same task. The game counts
+// whole milliseconds of this clock, so the tick is due at the start of one, often well under a
+// millisecond away (should it not be due yet after all, the game only arms its timer again).
 const WAIT_AFTER_SHOT = 1;  // ms
 
 function armTimer(delay) {
     clearTimeout(timer);
     timer = 0;
-    const due = performance.now() + delay;
     if (delay <= WAIT_AFTER_SHOT && takingShot()) {
+        const due = Math.floor(performance.now()) + delay;
         while (performance.now() < due) {
             // a millisecond at most
         }
@@ -107,6 +109,7 @@ function armTimer(delay) {
         send({ type: 'timer' });  // kept until the shot's call returns (channel.js)
         return;
     }
+    const due = performance.now() + delay;
     timer = setTimeout(() => {
         timer = 0;
         mark('timer', undefined, { due });
