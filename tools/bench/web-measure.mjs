@@ -19,6 +19,9 @@ const STARTUP_RUNS = Number(process.env.STARTUP_RUNS || 7);
 const SCENE_SECONDS = Number(process.env.SCENE_SECONDS || 20);
 const HITS = Number(process.env.HITS || 40);
 
+// The buffer the page asks of its short sounds' output (sound.js).
+const SHORT_SOUNDS_LATENCY = 0.002;  // s
+
 // The floors: the same browser doing the least a page can do to give the player what the game
 // gives on its two busy screens, with the game's own files, each the simplest good way. The title:
 // its track decoded once and looped through Web Audio. The street: the gangsters' pictures (as the
@@ -26,9 +29,6 @@ const HITS = Number(process.env.HITS || 40);
 // the rate the game swaps and sounds them in the round measured just before (given in the
 // address: swaps and shots a second, the pictures' addresses), through an output with the buffer
 // the game asks for (a shot heard within 40 ms needs it) or the browser's 'interactive' one.
-// The buffer the page asks of its short sounds' output (sound.js).
-const SHORT_SOUNDS_LATENCY = 0.002;  // s
-
 function floorPages(track) {
     return {
         '/floor-title.html': `<!doctype html><title>title floor</title><p>music</p><script>

@@ -104,8 +104,8 @@ function decoded(url) {
 }
 
 // A shot must be heard within some 40 ms of the press. Chromium's 'interactive' output on Linux
-// plays 512 frames (11.6 ms) at a time, which with the sound server's own buffer takes 36 to 48 ms
-// from a sound's start to the speaker; asked for 2 ms it plays 128 frames (2.9 ms), 32 to 37 ms.
+// plays 512 frames (11.6 ms) at a time, which with the sound server's own buffer takes 35 to 46 ms
+// from a sound's start to the speaker; asked for 2 ms it plays 128 frames (2.9 ms), 26 to 36 ms.
 // A browser rounds the figure up to what its device can keep up with.
 const SHORT_SOUNDS_LATENCY = 0.002;  // s
 
