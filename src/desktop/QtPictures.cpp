@@ -22,6 +22,12 @@
 #include "media/MediaMessages.h"
 #include "media/MediaPath.h"
 
+// The built-in pictures' resources, an object of their own (CMakeLists.txt): named here, it is
+// linked into every program that draws them, and registered before the first is read.
+static void registerBuiltInPictures() {
+    Q_INIT_RESOURCE(builtin_pictures);
+}
+
 namespace vq::desktop {
 
 namespace {
@@ -131,6 +137,8 @@ int renditionScale() {
 
 // Where the program keeps a built-in picture: among its resources.
 QString builtInPath(const BuiltInPicture& p) {
+    static const bool registered = (registerBuiltInPictures(), true);
+    (void)registered;
     return QStringLiteral(":/pictures/") + QString::fromUtf8(p.key);
 }
 
