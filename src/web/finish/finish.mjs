@@ -221,7 +221,10 @@ async function compressed(bytes, kind) {
     const out = kind === 'br'
         ? await brotli(bytes, {
             params: {
-                [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+                // The tracks as WAV (3-4 MB each, for browsers without Opus) at quality 10:
+                // 13 s a track instead of 24, for 0.2 % more bytes.
+                [zlib.constants.BROTLI_PARAM_QUALITY]:
+                    bytes.length > 1024 * 1024 ? 10 : zlib.constants.BROTLI_MAX_QUALITY,
                 [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
                 [zlib.constants.BROTLI_PARAM_LGWIN]: zlib.constants.BROTLI_MAX_WINDOW_BITS,
             },
