@@ -674,8 +674,11 @@ row('title music: first click to start', ms(musicAfterGesture), '', `+ ${ms(outp
 cpuRows();
 row('gunshot: hit to start() call, resting p50', ms(median(shotsResting)), '',
     `${shotsResting.length} hits, output resting`, '', '', '');
+// In a round the gang's own shots may keep the output awake throughout: no hit then finds it
+// resting, and there is nothing to judge.
 row('gunshot: hit to start() call, resting p90', ms(quantile(shotsResting, 0.9)), '',
-    `+ ${ms(outputLatency)} output`, '', '< 16 ms', verdict(quantile(shotsResting, 0.9) < 16));
+    `+ ${ms(outputLatency)} output`, '', '< 16 ms',
+    shotsResting.length === 0 ? 'none rested' : verdict(quantile(shotsResting, 0.9) < 16));
 row('gunshot: hit to start() call, running p50', ms(median(shotsRunning)), d('shot_p50', ms),
     `${shotsRunning.length} hits, output running`, '', '', '');
 row('gunshot: hit to start() call, running p90', ms(quantile(shotsRunning, 0.9)), d('shot_p90', ms),
