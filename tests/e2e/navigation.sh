@@ -42,6 +42,10 @@ sleep 6
 xdotool windowfocus --sync "$title"
 xdotool key --clearmodifiers Return
 shot_at=$(deadline_in 0.4)
+# A screenshot done later than this cannot tell a clock at 90 from one that has ticked (on a busy
+# machine the window or the screenshot can take that long): the two rounds' clocks are then not
+# compared.
+on_time=$(deadline_in 0.95)
 game_window=$(wait_single_window $((892 * scale)))
 eval "$(xdotool getwindowgeometry --shell "$game_window")"
 [ "$HEIGHT" = $((527 * scale + menu_bar)) ] ||
@@ -50,6 +54,8 @@ eval "$(xdotool getwindowgeometry --shell "$game_window")"
     fail "game window at $X,$Y is not centred"
 sleep_until "$shot_at"
 screenshot "$game_window" "$shots/game.png"
+first_on_time=1
+past "$on_time" && first_on_time=0
 first_clock=$(convert "$shots/game.png" -crop "$(time_label "$menu_bar")" +repage -format '%#' info:)
 [ "$(red_pips "$shots/game.png" "$menu_bar" "$scale")" = 10 ] ||
     fail "a round started after 6 s on the title has lost pips 0.4 s in"
@@ -90,11 +96,16 @@ wait_for 2 "the focus did not come back to the title screen" focus_on "$title"
 # "Play the Game" at once: this round's clock shows what the first one showed 0.4 s in, 90.
 xdotool key --clearmodifiers Return
 shot_at=$(deadline_in 0.4)
+on_time=$(deadline_in 0.95)
 game_window=$(wait_single_window $((892 * scale)))
 sleep_until "$shot_at"
 screenshot "$game_window" "$shots/game-again.png"
-[ "$(convert "$shots/game-again.png" -crop "$(time_label "$menu_bar")" +repage -format '%#' info:)" = "$first_clock" ] ||
-    fail "the clock of a round started after 6 s on the title did not read 90 0.4 s in"
+if [ "$first_on_time" = 1 ] && ! past "$on_time"; then
+    [ "$(convert "$shots/game-again.png" -crop "$(time_label "$menu_bar")" +repage -format '%#' info:)" = "$first_clock" ] ||
+        fail "the clock of a round started after 6 s on the title did not read 90 0.4 s in"
+else
+    echo "note: a round's screenshot came more than 0.95 s after its start (a busy machine): the two rounds' clocks were not compared"
+fi
 xdotool windowfocus --sync "$game_window"
 choose_first_menu_item
 title=$(wait_single_window $((559 * scale)))

@@ -67,6 +67,19 @@ TEST_F(KeepingUpTest, TheClockCutsIn) {
     EXPECT_EQ(a.take(), "4.") << "due now, not after the last utterance";
 }
 
+// A second hit while the first is being told: waiting for the end of that utterance, it
+// would be older than a second by then, and dropped untold.
+TEST_F(KeepingUpTest, AHitTakenIsToldAtOnce) {
+    a.post("health", "Health 9.");
+    a.post("score", "Score 2.");
+    ASSERT_EQ(a.take(), "Health 9. Score 2.");
+    ASSERT_GT(Announcements::speakingTime("Health 9. Score 2."), Announcements::kLongestWait);
+    clock.advanceBy(80);
+    a.post("health", "Health 8.");
+    a.post("score", "Score 3.");
+    EXPECT_EQ(a.take(), "Health 8. Score 3.");
+}
+
 TEST_F(KeepingUpTest, WhatMattersMostComesFirst) {
     a.post("other", "Something.");
     a.post("score", "Score 4.");

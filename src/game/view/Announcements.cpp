@@ -93,10 +93,12 @@ Millis Announcements::speakingTime(const std::string& text) {
 std::optional<std::string> Announcements::takeKeepingUp(Millis now) {
     std::erase_if(waiting_, [now](const Part& p) { return now - p.posted > kLongestWait; });
     // The clock's news is due at its second and goes stale at the next: it does not wait for
-    // the last utterance to end (the last five seconds would lose one to a long score).
-    const bool clock = std::any_of(waiting_.begin(), waiting_.end(),
-                                   [](const Part& p) { return rank(p.subject) == 0; });
-    if (waiting_.empty() || (now < speakingUntil_ && !clock)) {
+    // the last utterance to end (the last five seconds would lose one to a long score). Nor does
+    // a hit the player took: waiting behind a long utterance it would go stale untold, and there
+    // are at most ten in a round, so they never flood.
+    const bool cutsIn = std::any_of(waiting_.begin(), waiting_.end(),
+                                    [](const Part& p) { return rank(p.subject) <= 1; });
+    if (waiting_.empty() || (now < speakingUntil_ && !cutsIn)) {
         return std::nullopt;
     }
     std::stable_sort(waiting_.begin(), waiting_.end(), [](const Part& a, const Part& b) {
