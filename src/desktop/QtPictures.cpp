@@ -137,8 +137,7 @@ int renditionScale() {
 
 // Where the program keeps a built-in picture: among its resources.
 QString builtInPath(const BuiltInPicture& p) {
-    static const bool registered = (registerBuiltInPictures(), true);
-    (void)registered;
+    [[maybe_unused]] static const bool registered = (registerBuiltInPictures(), true);
     return QStringLiteral(":/pictures/") + QString::fromUtf8(p.key);
 }
 

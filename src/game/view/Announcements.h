@@ -22,8 +22,8 @@ namespace vq {
 // - keeping up (keyboard play, where a round is played by ear): a report is said only while it
 //   is still news, within kLongestWait of being posted, and the next utterance waits only for
 //   the last one to have been spoken (its length guessed from its words; the clock and a hit
-//   taken wait for nothing), most important subject first. A screen reader stops speaking at every key the player
-//   presses: what it was saying then, still news, is said again.
+//   taken wait for nothing), most important subject first. A screen reader stops speaking at
+//   every key the player presses: what it was saying then, still news, is said again.
 class Announcements {
 public:
     static constexpr Millis kSpacing = 1000;
